@@ -1,0 +1,101 @@
+// The photon shader irisfan: its exported entry points and the dispatch of
+// each photon to the spectral split (white) or the re-estimate (coloured).
+#include "shader/irisfan.h"
+
+#include "host/host_functions.h"
+#include "shader/estimate_position.h"
+#include "shader/ior_at.h"
+#include "shader/photon_entering.h"
+#include "shader/read_param.h"
+#include "shader/spectrum_ramp.h"
+
+namespace {
+
+// 1.0 is the index outside the material.
+constexpr float kOutsideIor = 1.0f;
+
+// Only red against green and green against blue are compared; +0 equals -0,
+// and a NaN channel is neither less nor greater, so it never makes a photon
+// coloured by itself.
+bool is_white(const Color& energy) {
+    return !(energy.r < energy.g || energy.r > energy.g || energy.g < energy.b ||
+             energy.g > energy.b);
+}
+
+// The index of the side the photon comes from goes first.
+void refract(Vector* direction, const RenderState* state, float ior) {
+    if (photon_entering(state)) {
+        host_refraction_dir(direction, state, kOutsideIor, ior);
+    } else {
+        host_refraction_dir(direction, state, ior, kOutsideIor);
+    }
+}
+
+// weight x incoming x factor, in double, rounded once.
+float split_channel(float weight, float incoming, float factor) {
+    return static_cast<float>(static_cast<double>(weight) * static_cast<double>(incoming) *
+                              static_cast<double>(factor));
+}
+
+void send_white_photon(const Color& energy, const RenderState* state,
+                       const irisfan_params* params) {
+    // All five parameters are read, in block order, before the draw.
+    const float ior_red = read_param(state, &params->ior_red);
+    const float ior_magenta = read_param(state, &params->ior_magenta);
+    const float boost_yellow = read_param(state, &params->boost_yellow);
+    const float boost_cyan = read_param(state, &params->boost_cyan);
+    const float boost_magenta = read_param(state, &params->boost_magenta);
+
+    const double t = host_random();  // Used as returned: never clamped or rounded.
+    const float ior = ior_at(ior_red, ior_magenta, t);
+    const Color weights = spectrum_weights(t);
+    const float factor = spectrum_boost(t, boost_yellow, boost_cyan, boost_magenta);
+
+    Vector direction = {0.0f, 0.0f, 0.0f};  // Never hand the host uninitialised bytes.
+    refract(&direction, state, ior);
+
+    const Color outgoing = {split_channel(weights.r, energy.r, factor),
+                            split_channel(weights.g, energy.g, factor),
+                            split_channel(weights.b, energy.b, factor), 0.0f};
+    host_photon_transmission_specular(&outgoing, state, &direction);
+}
+
+void send_coloured_photon(const Color* energy, const RenderState* state,
+                          const irisfan_params* params) {
+    const float t = estimate_position(*energy);
+    const float ior_red = read_param(state, &params->ior_red);
+    const float ior_magenta = read_param(state, &params->ior_magenta);
+    const float ior = ior_at(ior_red, ior_magenta, static_cast<double>(t));
+
+    Vector direction = {0.0f, 0.0f, 0.0f};
+    refract(&direction, state, ior);
+
+    // The photon goes on with the host's own record: its energy is unchanged.
+    host_photon_transmission_specular(energy, state, &direction);
+}
+
+}  // namespace
+
+IRISFAN_EXPORT int IRISFAN_CALL irisfan_version(void) {
+    return 1;
+}
+
+IRISFAN_EXPORT void IRISFAN_CALL irisfan_init(RenderState*, irisfan_params* params,
+                                              HostBoolean* init_req) {
+    if (params == nullptr && init_req != nullptr) {
+        *init_req = 0;
+    }
+}
+
+IRISFAN_EXPORT void IRISFAN_CALL irisfan_exit(RenderState*, irisfan_params*) {}
+
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL irisfan(Color* energy, RenderState* state,
+                                                irisfan_params* params) {
+    // Results of host calls are never consulted: the photon is always sent on.
+    if (is_white(*energy)) {
+        send_white_photon(*energy, state, params);
+    } else {
+        send_coloured_photon(energy, state, params);
+    }
+    return 1;
+}

@@ -1,0 +1,65 @@
+#include "host_recorder.h"
+
+HostRecorder& host_recorder() {
+    thread_local HostRecorder recorder;
+    return recorder;
+}
+
+void reset_host_recorder() {
+    host_recorder() = HostRecorder{};
+}
+
+IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
+    HostRecorder& recorder = host_recorder();
+    HostCall call{HostCallKind::random};
+    if (recorder.script.random_results.empty()) {
+        call.random_result = recorder.script.random_when_empty;
+    } else {
+        call.random_result = recorder.script.random_results.front();
+        recorder.script.random_results.pop_front();
+    }
+    recorder.calls.push_back(call);
+    return call.random_result;
+}
+
+IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
+                                                     const void* parameter) {
+    HostRecorder& recorder = host_recorder();
+    HostCall call{HostCallKind::phen_eval};
+    call.state = state;
+    call.parameter = parameter;
+    recorder.calls.push_back(call);
+    auto value = recorder.script.phen_eval_values.find(parameter);
+    return value != recorder.script.phen_eval_values.end() ? &value->second
+                                                           : recorder.script.phen_eval_default;
+}
+
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
+                                                          const RenderState* state, float ior_in,
+                                                          float ior_out) {
+    HostRecorder& recorder = host_recorder();
+    HostCall call{HostCallKind::refraction_dir};
+    call.state = state;
+    call.direction = direction;
+    call.ior_in = ior_in;
+    call.ior_out = ior_out;
+    recorder.calls.push_back(call);
+    if (recorder.script.refraction_writes) {
+        *direction = recorder.script.refraction_direction;
+    }
+    return recorder.script.refraction_result;
+}
+
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
+                                                                        const RenderState* state,
+                                                                        const Vector* direction) {
+    HostRecorder& recorder = host_recorder();
+    HostCall call{HostCallKind::photon_transmission_specular};
+    call.state = state;
+    call.energy = energy;
+    call.energy_value = *energy;
+    call.sent_direction = direction;
+    call.direction_value = *direction;
+    recorder.calls.push_back(call);
+    return 1;
+}
