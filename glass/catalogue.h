@@ -1,0 +1,24 @@
+// The built-in catalogue of real glasses (and two other clear materials),
+// each a published dispersion formula.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dispersion.h"
+
+struct CatalogueGlass {
+    const char* name;
+    const char* source;  // where the formula is published
+    Dispersion dispersion;
+};
+
+// Every entry, in the order --list shows them.
+const std::vector<CatalogueGlass>& glass_catalogue();
+
+// The entry whose name matches, ignoring case; null when none does.
+const CatalogueGlass* find_glass(const std::string& name);
+
+// Up to `count` catalogue names closest to `name` (fewest single-letter edits,
+// ignoring case), nearest first.
+std::vector<std::string> nearest_glass_names(const std::string& name, size_t count);

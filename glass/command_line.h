@@ -1,0 +1,21 @@
+// The command line of irisfan-glass.
+#pragma once
+
+#include <string>
+
+#include "glass_params.h"
+#include "output.h"
+
+struct CommandLine {
+    bool help = false;
+    bool list = false;
+    OutputFormat format = OutputFormat::table;
+    GlassRequest request;
+};
+
+extern const char* const kUsage;
+
+// Reads the arguments after the program's name. On a bad or conflicting
+// option returns false with a message; the values' ranges are checked later,
+// by choose_glass.
+bool parse_command_line(int argc, const char* const* argv, CommandLine* line, std::string* error);

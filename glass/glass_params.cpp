@@ -1,0 +1,151 @@
+#include "glass_params.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "catalogue.h"
+
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The value as the 32-bit float the host will hold; false when it does not fit.
+bool to_float(double value, float* result) {
+    *result = static_cast<float>(value);
+    return std::isfinite(*result);
+}
+
+bool fail(std::string* error, const std::string& message) {
+    if (error != nullptr) {
+        *error = message;
+    }
+    return false;
+}
+
+bool check_wavelength(const char* which, double nm, std::string* error) {
+    if (nm >= kShortestWavelength_nm && nm <= kLongestWavelength_nm) {
+        return true;
+    }
+    return fail(error, std::string(which) + " wavelength " + number(nm) + " nm is outside " +
+                           number(kShortestWavelength_nm) + " to " + number(kLongestWavelength_nm) +
+                           " nm");
+}
+
+bool unknown_glass(const std::string& name, std::string* error) {
+    std::string message = "unknown glass \"" + name + "\"; nearest: ";
+    const std::vector<std::string> nearest = nearest_glass_names(name, 3);
+    for (size_t i = 0; i < nearest.size(); ++i) {
+        message += (i == 0 ? "" : ", ") + nearest[i];
+    }
+    return fail(error, message + " (--list shows them all)");
+}
+
+bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispersion* glass,
+                       std::string* error) {
+    if (request.source == GlassRequest::catalogue) {
+        const CatalogueGlass* found = find_glass(request.name);
+        if (found == nullptr) {
+            return unknown_glass(request.name, error);
+        }
+        choice->glass = found->name;
+        choice->source = found->source;
+        *glass = found->dispersion;
+        return true;
+    }
+    if (!(request.n_d > 1.0) || !std::isfinite(request.n_d)) {
+        return fail(error, "n_d " + number(request.n_d) + " must be a number above 1");
+    }
+    if (!(request.v_d > 0.0) || !std::isfinite(request.v_d)) {
+        return fail(error, "Abbe number " + number(request.v_d) + " must be a number above 0");
+    }
+    choice->glass = "Cauchy fit to n_d " + number(request.n_d) + ", V_d " + number(request.v_d);
+    *glass = {Dispersion::by_cauchy, {}, cauchy_from_abbe(request.n_d, request.v_d)};
+    return true;
+}
+
+bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::string* error) {
+    if (request.source == GlassRequest::indices) {
+        choice->glass = "given indices";
+        if (!(request.ior_red > 0.0) || !to_float(request.ior_red, &choice->params.ior_red) ||
+            !(request.ior_magenta > 0.0) ||
+            !to_float(request.ior_magenta, &choice->params.ior_magenta)) {
+            return fail(error,
+                        "indices of refraction must be positive numbers that fit a "
+                        "32-bit float");
+        }
+        return true;
+    }
+    if (!check_wavelength("red", request.red_nm, error) ||
+        !check_wavelength("violet", request.violet_nm, error)) {
+        return false;
+    }
+    if (!(request.violet_nm < request.red_nm)) {
+        return fail(error, "the violet wavelength (" + number(request.violet_nm) +
+                               " nm) must be below the red one (" + number(request.red_nm) +
+                               " nm)");
+    }
+    Dispersion glass{};
+    if (!choose_dispersion(request, choice, &glass, error)) {
+        return false;
+    }
+    choice->has_dispersion = true;
+    choice->n_d = index_d(glass);
+    choice->v_d = abbe_number(glass);
+    choice->red_nm = request.red_nm;
+    choice->violet_nm = request.violet_nm;
+    choice->params.ior_red = static_cast<float>(refractive_index(glass, request.red_nm));
+    choice->params.ior_magenta = static_cast<float>(refractive_index(glass, request.violet_nm));
+    return true;
+}
+
+bool choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string* error) {
+    Boosts boosts = request.boosts;
+    if (!request.own_boosts) {
+        if (!(request.white >= kLeastWhite)) {
+            return fail(error, "white K " + number(request.white) + " is below " +
+                                   number(kLeastWhite) +
+                                   ": boost_cyan would fall under -1, making the factor "
+                                   "negative around cyan and the energy negative");
+        }
+        boosts = boosts_for_white(request.white);
+        choice->balanced = true;
+        choice->white = request.white;
+    } else if (!(boosts.yellow >= -1.0 && boosts.cyan >= -1.0 && boosts.magenta >= -1.0)) {
+        return fail(error,
+                    "a boost below -1 makes the factor negative in its range, and the "
+                    "energy negative");
+    }
+    irisfan_params& params = choice->params;
+    if (!to_float(boosts.yellow, &params.boost_yellow) ||
+        !to_float(boosts.cyan, &params.boost_cyan) ||
+        !to_float(boosts.magenta, &params.boost_magenta)) {
+        return fail(error, "the boosts do not fit a 32-bit float");
+    }
+    // The colour of what the host will hold, not of the unrounded boosts.
+    choice->mean = mean_colour({params.boost_yellow, params.boost_cyan, params.boost_magenta});
+    return true;
+}
+
+}  // namespace
+
+bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error) {
+    *choice = GlassChoice{};
+    return choose_indices(request, choice, error) && choose_boosts(request, choice, error);
+}
+
+bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
+                         std::string* error) {
+    GlassRequest request;
+    request.name = name;
+    request.white = white;
+    GlassChoice choice;
+    if (!choose_glass(request, &choice, error)) {
+        return false;
+    }
+    *params = choice.params;
+    return true;
+}

@@ -1,0 +1,52 @@
+// From a glass and a white balance to the shader's five parameters: the plain
+// entry for any program that sets up an irisfan material.
+#pragma once
+
+#include <string>
+
+#include "shader/irisfan_params.h"
+#include "white_balance.h"
+
+// The accepted ranges.
+constexpr double kShortestWavelength_nm = 300.0;
+constexpr double kLongestWavelength_nm = 1000.0;
+// t = 0 is red and the ramp's far end violet-magenta, so ior_red is taken
+// at the red end of the visible spectrum and ior_magenta at the violet end.
+constexpr double kDefaultRed_nm = 700.0;
+constexpr double kDefaultViolet_nm = 400.0;
+
+struct GlassRequest {
+    // Where the indices come from.
+    enum Source { catalogue, abbe, indices } source = catalogue;
+    std::string name;             // catalogue: the glass's name
+    double n_d = 0.0, v_d = 0.0;  // abbe: n_d and the Abbe number
+    double ior_red = 0.0;         // indices: given directly
+    double ior_magenta = 0.0;
+    double red_nm = kDefaultRed_nm;  // catalogue and abbe: where each index is taken
+    double violet_nm = kDefaultViolet_nm;
+    // The boosts: balanced to white K, or the user's own.
+    bool own_boosts = false;
+    double white = 1.0;
+    Boosts boosts{};
+};
+
+struct GlassChoice {
+    std::string glass;            // the catalogue name, or what the indices came from
+    std::string source;           // the formula's source; empty when not from the catalogue
+    bool has_dispersion = false;  // n_d, V_d and the wavelengths mean something
+    double n_d = 0.0, v_d = 0.0;
+    double red_nm = 0.0, violet_nm = 0.0;
+    bool balanced = false;  // the boosts were chosen for white K
+    double white = 0.0;
+    irisfan_params params{};
+    Rgb mean{};  // mean outgoing energy of a white photon of energy 1
+};
+
+// Works out the five parameters. On bad input returns false with a message
+// that says what is wrong and what is accepted.
+bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
+
+// The short form for a scene: a catalogue glass, balanced to white K, with the
+// default wavelengths.
+bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
+                         std::string* error);

@@ -1,0 +1,19 @@
+// A lightweight host for many photons: instead of recording every call it
+// sums the energy the shader sends on. Its draws are stratified over [0, 1):
+// the i-th of n falls at a random point of [i/n, (i+1)/n).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct EnergyTally {
+    double r = 0.0, g = 0.0, b = 0.0;  // summed outgoing energy
+    float lowest = 0.0f;               // the lowest outgoing channel seen
+    size_t sent = 0;                   // mi_photon_transmission_specular calls
+    size_t draws = 0;                  // mi_random calls
+};
+
+// Starts a run of `photons` stratified draws, with a fixed seed so that every
+// run is the same.
+void start_energy_host(size_t photons, uint32_t seed);
+const EnergyTally& energy_tally();

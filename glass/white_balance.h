@@ -1,0 +1,34 @@
+// The boosts that keep white light white, and the mean colour any boosts give.
+//
+// Over spectrum positions t drawn uniformly from [0, 1), the mean of weight x
+// factor per channel is, integrating the ramp and the factor piece by piece:
+//   R = 0.25 + by/10 + bm/30
+//   G = 0.40 + by/10 + bc/10
+//   B = 0.35 + bc/10 + bm/15
+// Setting all three to K and solving gives
+//   bm = 10K - 2,  bc = bm/3 - 1.5,  by = 10K - 2.5 - bm/3.
+#pragma once
+
+struct Boosts {
+    double yellow;
+    double cyan;
+    double magenta;
+};
+
+struct Rgb {
+    double r;
+    double g;
+    double b;
+};
+
+// Below this K, boost_cyan falls under -1 and the factor turns negative around
+// cyan: such photons would carry negative energy.
+constexpr double kLeastWhite = 0.35;
+// The least K with no negative boost: (2.5, 0, 4.5).
+constexpr double kLeastWhiteWithoutDimming = 0.65;
+
+// The boosts whose mean outgoing energy is K times the incoming in every channel.
+Boosts boosts_for_white(double k);
+
+// The mean outgoing energy, per channel, of a white photon of energy 1.
+Rgb mean_colour(const Boosts& boosts);
