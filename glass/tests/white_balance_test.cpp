@@ -40,7 +40,7 @@ TEST(WhiteBalance, BalancedBoostsGiveKInEveryChannel) {
         EXPECT_NEAR(mean.g, k, 1e-12);
         EXPECT_NEAR(mean.b, k, 1e-12);
     }
-    // The spec's example boosts come out bluish.
+    // The demo's boosts (1, 2, 4) come out bluish.
     const Rgb bluish = mean_colour({1.0, 2.0, 4.0});
     EXPECT_NEAR(bluish.r, 29.0 / 60.0, 1e-12);
     EXPECT_NEAR(bluish.g, 0.70, 1e-12);
