@@ -46,7 +46,7 @@ IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
     return t < 1.0 ? t : std::nextafter(1.0, 0.0);
 }
 
-// No parameter is connected in these runs; an address here would be wrong.
+// No parameter is connected in these runs, so the shader never asks.
 IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState*, const void*) {
     return nullptr;
 }
