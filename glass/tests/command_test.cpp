@@ -44,42 +44,42 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         const char* message;  // a part of what stderr must say
     } cases[] = {
         // unknown glass, with the nearest names
-        {{"BK7"}, "unknown glass \"BK7\"; nearest: N-BK7"},
+        {{"crwn"}, "unknown glass \"crwn\"; nearest: crown"},
         {{"diamnod", "--white", "1"}, "nearest: diamond"},
         // not a number
-        {{"N-BK7", "--white", "abc"}, "--white needs a number, got \"abc\""},
+        {{"crown", "--white", "abc"}, "--white needs a number, got \"abc\""},
         {{"--abbe", "1.5", "x"}, "--abbe needs a number, got \"x\""},
-        {{"N-BK7", "--red-nm", "700nm"}, "--red-nm needs a number"},
-        {{"N-BK7", "--white", "nan"}, "--white needs a number"},
-        {{"N-BK7", "--boosts", "1", "inf", "1"}, "--boosts needs a number"},
+        {{"crown", "--red-nm", "700nm"}, "--red-nm needs a number"},
+        {{"crown", "--white", "nan"}, "--white needs a number"},
+        {{"crown", "--boosts", "1", "inf", "1"}, "--boosts needs a number"},
         // wavelengths
-        {{"N-BK7", "--red-nm", "1200"}, "red wavelength 1200 nm is outside 300 to 1000 nm"},
+        {{"crown", "--red-nm", "1200"}, "red wavelength 1200 nm is outside 300 to 1000 nm"},
         {{"--abbe", "1.5", "60", "--violet-nm", "299"}, "violet wavelength 299 nm is outside"},
-        {{"N-BK7", "--red-nm", "500", "--violet-nm", "600"},
+        {{"crown", "--red-nm", "500", "--violet-nm", "600"},
          "the violet wavelength (600 nm) must be below the red one (500 nm)"},
-        {{"N-BK7", "--red-nm", "550", "--violet-nm", "550"}, "must be below the red one"},
+        {{"crown", "--red-nm", "550", "--violet-nm", "550"}, "must be below the red one"},
         // white balance below the least K, and boosts that give negative energy
-        {{"N-BK7", "--white", "0.34"}, "white K 0.34 is below 0.35"},
-        {{"N-BK7", "--white", "-1"}, "is below 0.35"},
-        {{"N-BK7", "--white", "1e39"}, "do not fit a 32-bit float"},
-        {{"N-BK7", "--boosts", "1", "-1.5", "1"}, "a boost below -1"},
+        {{"crown", "--white", "0.34"}, "white K 0.34 is below 0.35"},
+        {{"crown", "--white", "-1"}, "is below 0.35"},
+        {{"crown", "--white", "1e39"}, "do not fit a 32-bit float"},
+        {{"crown", "--boosts", "1", "-1.5", "1"}, "a boost below -1"},
         // the Abbe fit and given indices
         {{"--abbe", "1", "60"}, "n_d 1 must be a number above 1"},
         {{"--abbe", "1.5", "0"}, "Abbe number 0 must be a number above 0"},
         {{"--ior-red", "0", "--ior-magenta", "1.5"}, "positive numbers"},
         // conflicting or incomplete options
-        {{"N-BK7", "--abbe", "1.5", "60"}, "give only one of"},
+        {{"crown", "--abbe", "1.5", "60"}, "give only one of"},
         {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--abbe", "1.5", "60"}, "give only one of"},
         {{"--ior-red", "1.5"}, "--ior-red and --ior-magenta go together"},
         {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--red-nm", "650"},
          "do not go with --ior-red"},
-        {{"N-BK7", "--white", "1", "--boosts", "0", "0", "0"}, "does not go with --boosts"},
-        {{"N-BK7", "N-SF11"}, "two glasses given"},
-        {{"N-BK7", "--white", "1", "--white", "2"}, "--white given twice"},
-        {{"--list", "N-BK7"}, "--list takes no other option"},
-        {{"N-BK7", "--format", "xml"}, "--format is table, pairs or json, not \"xml\""},
-        {{"N-BK7", "--boosts", "1", "2"}, "--boosts needs 3 values"},
-        {{"N-BK7", "--colour"}, "unknown option \"--colour\""},
+        {{"crown", "--white", "1", "--boosts", "0", "0", "0"}, "does not go with --boosts"},
+        {{"crown", "dense-flint"}, "two glasses given"},
+        {{"crown", "--white", "1", "--white", "2"}, "--white given twice"},
+        {{"--list", "crown"}, "--list takes no other option"},
+        {{"crown", "--format", "xml"}, "--format is table, pairs or json, not \"xml\""},
+        {{"crown", "--boosts", "1", "2"}, "--boosts needs 3 values"},
+        {{"crown", "--colour"}, "unknown option \"--colour\""},
         {{}, "no glass given"},
     };
     for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST(Command, PairsReadBackAsTheChosenParametersInDeclarationOrder) {
 // taken at the C and F lines they give back the published Abbe number.
 TEST(Command, WavelengthsChooseWhereTheIndicesAreTaken) {
     const CommandResult run =
-        glass({"N-BK7", "--red-nm", "656.2725", "--violet-nm", "486.1327", "--format", "pairs"});
+        glass({"crown", "--red-nm", "656.2725", "--violet-nm", "486.1327", "--format", "pairs"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const auto pairs = read_pairs(run.out);
     ASSERT_EQ(pairs.size(), 5u);
@@ -129,15 +129,15 @@ TEST(Command, WavelengthsChooseWhereTheIndicesAreTaken) {
     EXPECT_NEAR((1.51680 - 1.0) / (n_f - n_c), 64.17, 0.01);
 
     // By default violet (400 nm) bends more than red (700 nm).
-    const auto defaults = read_pairs(glass({"N-SF11", "--format", "pairs"}).out);
+    const auto defaults = read_pairs(glass({"dense-flint", "--format", "pairs"}).out);
     ASSERT_EQ(defaults.size(), 5u);
     EXPECT_GT(defaults[1].second, defaults[0].second + 0.07f);
 }
 
 TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
-    // A Cauchy fit to N-BK7's numbers lands near the real glass's indices.
+    // A Cauchy fit to crown's numbers lands near the real glass's indices.
     const auto fit = read_pairs(glass({"--abbe", "1.5168", "64.17", "--format", "pairs"}).out);
-    const auto real = read_pairs(glass({"N-BK7", "--format", "pairs"}).out);
+    const auto real = read_pairs(glass({"crown", "--format", "pairs"}).out);
     ASSERT_EQ(fit.size(), 5u);
     ASSERT_EQ(real.size(), 5u);
     EXPECT_NEAR(fit[0].second, real[0].second, 5e-4);
@@ -151,14 +151,14 @@ TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
 }
 
 TEST(Command, TableShowsTheGlassItsNumbersAndTheMeanColour) {
-    const CommandResult run = glass({"N-BK7"});
+    const CommandResult run = glass({"crown"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     for (const char* line :
-         {"glass          N-BK7\n", "n_d            1.51680\n", "V_d            64.17\n",
+         {"glass          crown\n", "n_d            1.51680\n", "V_d            64.17\n",
           "white balance  K = 1\n", "boost_magenta  8\n", "mean colour    1.0000 1.0000 1.0000"}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
     }
-    const CommandResult own = glass({"N-BK7", "--boosts", "1", "2", "4"});
+    const CommandResult own = glass({"crown", "--boosts", "1", "2", "4"});
     EXPECT_NE(own.out.find("mean colour    0.4833 0.7000 0.8167"), std::string::npos) << own.out;
 }
 
@@ -181,21 +181,21 @@ TEST(Command, JsonHoldsEveryField) {
               "\"boost_cyan\": 2, \"boost_magenta\": 4},\n"
               "  \"mean_colour\": [0.483333333, 0.7, 0.816666667]\n"
               "}\n");
-    const CommandResult bk7 = glass({"N-BK7", "--white", "0.65", "--format", "json"});
+    const CommandResult crown = glass({"crown", "--white", "0.65", "--format", "json"});
     for (const char* field :
-         {"\"glass\": \"N-BK7\"", "\"source\": \"SCHOTT data sheet\"", "\"n_d\": 1.5168",
+         {"\"glass\": \"crown\"", "\"source\": \"published data sheet\"", "\"n_d\": 1.5168",
           "\"red_nm\": 700", "\"violet_nm\": 400", "\"white\": 0.65",
           "\"boost_yellow\": 2.5, \"boost_cyan\": 0, "
           "\"boost_magenta\": 4.5"}) {
-        EXPECT_NE(bk7.out.find(field), std::string::npos) << field << " in\n" << bk7.out;
+        EXPECT_NE(crown.out.find(field), std::string::npos) << field << " in\n" << crown.out;
     }
 }
 
 TEST(Command, ListAndHelp) {
     const CommandResult list = glass({"--list"});
     ASSERT_EQ(list.exit_code, 0) << list.err;
-    for (const char* row : {"N-BK7          1.51680  64.17", "N-SF11         1.78472  25.68",
-                            "N-SF6          1.80518  25.36", "fused-silica   1.45846",
+    for (const char* row : {"crown          1.51680  64.17", "dense-flint    1.78472  25.68",
+                            "heavy-flint    1.80518  25.36", "fused-silica   1.45846",
                             "water          1.33340", "diamond        2.41"}) {
         EXPECT_NE(list.out.find(row), std::string::npos) << row << " in\n" << list.out;
     }

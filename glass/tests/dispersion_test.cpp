@@ -30,8 +30,8 @@ TEST(Catalogue, ReproducesThePublishedIndicesAndAbbeNumbers) {
         const char* n_d;
         const char* v_d;  // null where the source gives none
     } cases[] = {
-        {"N-BK7", "1.51680", "64.17"}, {"N-SF11", "1.78472", "25.68"},
-        {"N-SF6", "1.80518", "25.36"}, {"fused-silica", "1.45846", nullptr},
+        {"crown", "1.51680", "64.17"}, {"dense-flint", "1.78472", "25.68"},
+        {"heavy-flint", "1.80518", "25.36"}, {"fused-silica", "1.45846", nullptr},
         {"water", "1.33340", nullptr},
     };
     for (const Case& c : cases) {
@@ -63,13 +63,13 @@ TEST(Catalogue, EveryIndexFallsSteadilyFrom300To1000Nm) {
 }
 
 TEST(Catalogue, NamesMatchWithoutCaseAndUnknownOnesGetTheNearest) {
-    ASSERT_NE(find_glass("n-bk7"), nullptr);
-    EXPECT_STREQ(find_glass("n-bk7")->name, "N-BK7");
-    EXPECT_EQ(find_glass("BK7"), nullptr);
-    EXPECT_EQ(nearest_glass_names("BK7", 3).front(), "N-BK7");
+    ASSERT_NE(find_glass("CROWN"), nullptr);
+    EXPECT_STREQ(find_glass("CROWN")->name, "crown");
+    EXPECT_EQ(find_glass("crwn"), nullptr);
+    EXPECT_EQ(nearest_glass_names("crwn", 3).front(), "crown");
     EXPECT_EQ(nearest_glass_names("diamnod", 3).front(), "diamond");
     EXPECT_EQ(nearest_glass_names("silica", 3).front(), "fused-silica");
-    EXPECT_EQ(nearest_glass_names("N-SF1", 3).size(), 3u);
+    EXPECT_EQ(nearest_glass_names("flint", 3).size(), 3u);
 }
 
 TEST(AbbeFit, ReproducesItsOwnIndexAndAbbeNumber) {
@@ -83,13 +83,13 @@ TEST(AbbeFit, ReproducesItsOwnIndexAndAbbeNumber) {
 }
 
 // Two Cauchy terms are a fair stand-in for a crown glass across the visible:
-// fitted to N-BK7's own n_d and V_d, they stay near its Sellmeier formula.
+// fitted to crown's own n_d and V_d, they stay near its Sellmeier formula.
 TEST(AbbeFit, FollowsARealGlassAcrossTheVisible) {
-    const Dispersion& bk7 = catalogue_glass("N-BK7");
+    const Dispersion& crown = catalogue_glass("crown");
     const Dispersion fit{
-        Dispersion::by_cauchy, {}, cauchy_from_abbe(index_d(bk7), abbe_number(bk7))};
+        Dispersion::by_cauchy, {}, cauchy_from_abbe(index_d(crown), abbe_number(crown))};
     for (double nm = 400.0; nm <= 700.0; nm += 10.0) {
-        EXPECT_NEAR(refractive_index(fit, nm), refractive_index(bk7, nm), 5e-4) << nm << " nm";
+        EXPECT_NEAR(refractive_index(fit, nm), refractive_index(crown, nm), 5e-4) << nm << " nm";
     }
 }
 

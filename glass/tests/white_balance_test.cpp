@@ -78,11 +78,11 @@ TEST(WhiteBalance, MillionWhitePhotonsThroughTheLibraryKeepTheirMeanColour) {
         std::vector<std::string> arguments;
         Rgb mean;  // expected mean outgoing energy per channel
     } cases[] = {
-        {{"N-BK7", "--white", "1"}, {1.0, 1.0, 1.0}},
-        {{"N-BK7", "--white", "0.65"}, {0.65, 0.65, 0.65}},
+        {{"crown", "--white", "1"}, {1.0, 1.0, 1.0}},
+        {{"crown", "--white", "0.65"}, {0.65, 0.65, 0.65}},
         {{"diamond", "--white", "2.5"}, {2.5, 2.5, 2.5}},
-        {{"N-BK7", "--boosts", "0", "0", "0"}, {0.25, 0.40, 0.35}},
-        {{"N-SF11", "--boosts", "1", "2", "4"}, {29.0 / 60.0, 0.70, 49.0 / 60.0}},
+        {{"crown", "--boosts", "0", "0", "0"}, {0.25, 0.40, 0.35}},
+        {{"dense-flint", "--boosts", "1", "2", "4"}, {29.0 / 60.0, 0.70, 49.0 / 60.0}},
     };
     const size_t photons = 1000000;
     for (const Case& c : cases) {
