@@ -1,8 +1,22 @@
 #include "host_recorder.h"
 
+#include <memory>
+#include <mutex>
+
 HostRecorder& host_recorder() {
-    thread_local HostRecorder recorder;
-    return recorder;
+    // Each thread's recorder lives until the program ends rather than dying
+    // with its thread: on MinGW the storage of a thread_local object can be
+    // released before its destructor runs at thread exit, so only a plain
+    // pointer is thread_local.
+    thread_local HostRecorder* recorder = nullptr;
+    if (recorder == nullptr) {
+        static std::mutex mutex;
+        static std::vector<std::unique_ptr<HostRecorder>> recorders;
+        std::lock_guard<std::mutex> lock(mutex);
+        recorders.push_back(std::make_unique<HostRecorder>());
+        recorder = recorders.back().get();
+    }
+    return *recorder;
 }
 
 void reset_host_recorder() {
