@@ -1,0 +1,44 @@
+// Each photon's own random numbers. Photon i's stream depends only on the seed
+// and i, so the same seed gives the same photons on any number of threads.
+#pragma once
+
+#include <cstdint>
+
+enum class Sampling { stratified, random };
+
+// The 64-bit finaliser of splitmix64: a bijection that scatters nearby inputs.
+inline uint64_t mix64(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The next double of a stream, in [0, 1): 53 random bits.
+inline double next_draw(uint64_t* state) {
+    *state += 0x9E3779B97F4A7C15ull;
+    return static_cast<double>(mix64(*state) >> 11) * 0x1p-53;
+}
+
+struct PhotonDraws {
+    double across;   // the host's own: where the photon starts across the beam, 0 to 1
+    double first;    // the shader's first draw, its spectrum position
+    uint64_t state;  // the rest of the stream, for any further draw
+};
+
+// Photon `index` of `count`. Stratified, the first draw is (index + u) / count
+// with u from the photon's own stream, so the spectrum fills in evenly.
+inline PhotonDraws photon_draws(uint64_t seed, uint64_t index, uint64_t count, Sampling sampling) {
+    PhotonDraws draws{};
+    draws.state = mix64(mix64(seed) ^ (index * 0xD1B54A32D192ED03ull));
+    draws.across = next_draw(&draws.state);
+    const double u = next_draw(&draws.state);
+    draws.first = u;
+    if (sampling == Sampling::stratified) {
+        draws.first = (static_cast<double>(index) + u) / static_cast<double>(count);
+        // (index + u) can round up to count itself; the draw stays below 1.
+        if (draws.first >= 1.0) {
+            draws.first = 0x1.fffffffffffffp-1;
+        }
+    }
+    return draws;
+}

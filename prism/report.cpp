@@ -1,0 +1,147 @@
+#include "prism/report.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "prism/options.h"
+#include "prism/prism_formula.h"
+
+namespace {
+
+double degrees(double radians) {
+    return radians * (180.0 / kPi);
+}
+
+void append(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void append(std::string* text, const char* format, ...) {
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    *text += line;
+}
+
+// JSON has no NaN: a mean over no photons is null.
+std::string json_number(double value, int digits = 12) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    return text;
+}
+
+std::string json_triple(const double values[3]) {
+    return "[" + json_number(values[0]) + ", " + json_number(values[1]) + ", " +
+           json_number(values[2]) + "]";
+}
+
+}  // namespace
+
+BandRow band_row(const RunReport& report, int band) {
+    const BandTotals& totals = report.run->totals.bands[band];
+    const SceneGeometry& scene = report.setup->geometry;
+    BandRow row{};
+    row.t_lo = static_cast<double>(band) / kBandCount;
+    row.t_hi = static_cast<double>(band + 1) / kBandCount;
+    row.photons = totals.photons;
+    const double count = static_cast<double>(totals.photons);
+    row.deviation_deg = totals.photons > 0 ? degrees(totals.deviation / count) : NAN;
+    row.entry_index = totals.photons > 0 ? totals.entry_index / count : NAN;
+    row.exit_index = totals.photons > 0 ? totals.exit_index / count : NAN;
+    row.predicted_deg = degrees(prism_deviation(scene.apex, scene.incidence, row.entry_index));
+    return row;
+}
+
+std::string table_text(const RunReport& report) {
+    const RunTotals& totals = report.run->totals;
+    const SceneGeometry& scene = report.setup->geometry;
+    const irisfan_params& p = report.setup->params;
+    std::string text;
+    append(&text, "%llu photons, seed %llu, apex %g deg, incidence %.6g deg\n",
+           static_cast<unsigned long long>(report.photons),
+           static_cast<unsigned long long>(report.seed), degrees(scene.apex),
+           degrees(scene.incidence));
+    append(&text,
+           "ior_red %.9g  ior_magenta %.9g  boost_yellow %g  boost_cyan %g  boost_magenta %g\n\n",
+           static_cast<double>(p.ior_red), static_cast<double>(p.ior_magenta),
+           static_cast<double>(p.boost_yellow), static_cast<double>(p.boost_cyan),
+           static_cast<double>(p.boost_magenta));
+    text += "   t band    photons  deviation  predicted   entry index  exit index\n";
+    text += "                          (deg)      (deg)\n";
+    for (int b = 0; b < kBandCount; ++b) {
+        const BandRow row = band_row(report, b);
+        if (row.photons == 0) {
+            append(&text, "  %.1f-%.1f  %9d          -          -             -           -\n",
+                   row.t_lo, row.t_hi, 0);
+            continue;
+        }
+        append(&text, "  %.1f-%.1f  %9llu  %9.5f  %9.5f   %11.7f  %10.7f\n", row.t_lo, row.t_hi,
+               static_cast<unsigned long long>(row.photons), row.deviation_deg, row.predicted_deg,
+               row.entry_index, row.exit_index);
+    }
+    text +=
+        "  (predicted: an ideal prism of the band's mean entry index; the shader refracts at the\n"
+        "   exit face with the index it re-estimates from the photon's colour, shown last)\n\n";
+    const double n = static_cast<double>(report.photons);
+    append(&text, "energy in   (r, g, b)  %.6g  %.6g  %.6g\n", totals.energy_in[0],
+           totals.energy_in[1], totals.energy_in[2]);
+    append(&text, "energy out  (r, g, b)  %.6g  %.6g  %.6g   per photon %.5f  %.5f  %.5f\n",
+           totals.energy_out[0], totals.energy_out[1], totals.energy_out[2],
+           totals.energy_out[0] / n, totals.energy_out[1] / n, totals.energy_out[2] / n);
+    append(&text, "lost to total internal reflection: %llu\n",
+           static_cast<unsigned long long>(totals.lost_tir));
+    append(&text,
+           "red-blue tie (t >= 0.8 re-estimated as red, refracted with ior_red at the exit): "
+           "%llu\n",
+           static_cast<unsigned long long>(totals.red_blue_tie));
+    append(&text, "missed the prism: %llu   landed on the screen: %llu",
+           static_cast<unsigned long long>(totals.missed_glass),
+           static_cast<unsigned long long>(totals.landed));
+    if (totals.stopped_at_bound + totals.not_sent_on > 0) {
+        append(&text, "   stopped after %d hits: %llu   not sent on by the shader: %llu",
+               kMaxGlassHits, static_cast<unsigned long long>(totals.stopped_at_bound),
+               static_cast<unsigned long long>(totals.not_sent_on));
+    }
+    text += "\n";
+    return text;
+}
+
+std::string json_text(const RunReport& report) {
+    const RunTotals& totals = report.run->totals;
+    const SceneGeometry& scene = report.setup->geometry;
+    std::string text = "{\n";
+    append(&text, "  \"photons\": %llu,\n", static_cast<unsigned long long>(report.photons));
+    append(&text, "  \"seed\": %llu,\n", static_cast<unsigned long long>(report.seed));
+    text += "  \"apex_deg\": " + json_number(degrees(scene.apex), 17) + ",\n";
+    text += "  \"incidence_deg\": " + json_number(degrees(scene.incidence), 17) + ",\n";
+    text += "  \"params\": {";
+    for (int k = 0; k < kParamCount; ++k) {
+        text += std::string(k == 0 ? "" : ", ") + "\"" + kParamNames[k] +
+                "\": " + json_number(static_cast<double>(report.setup->params.*kParamFields[k]), 9);
+    }
+    text += "},\n  \"bands\": [\n";
+    for (int b = 0; b < kBandCount; ++b) {
+        const BandRow row = band_row(report, b);
+        append(&text, "    {\"t_lo\": %.1f, \"t_hi\": %.1f, \"photons\": %llu, ", row.t_lo,
+               row.t_hi, static_cast<unsigned long long>(row.photons));
+        text += "\"deviation_deg\": " + json_number(row.deviation_deg) +
+                ", \"predicted_deg\": " + json_number(row.predicted_deg) +
+                ", \"entry_index\": " + json_number(row.entry_index) +
+                ", \"exit_index\": " + json_number(row.exit_index) + "}" +
+                (b + 1 < kBandCount ? ",\n" : "\n");
+    }
+    text += "  ],\n";
+    text += "  \"energy_in\": " + json_triple(totals.energy_in) + ",\n";
+    text += "  \"energy_out\": " + json_triple(totals.energy_out) + ",\n";
+    append(&text, "  \"lost_tir\": %llu,\n", static_cast<unsigned long long>(totals.lost_tir));
+    append(&text, "  \"red_blue_tie\": %llu,\n",
+           static_cast<unsigned long long>(totals.red_blue_tie));
+    append(&text, "  \"missed_glass\": %llu,\n",
+           static_cast<unsigned long long>(totals.missed_glass));
+    append(&text, "  \"landed\": %llu\n", static_cast<unsigned long long>(totals.landed));
+    text += "}\n";
+    return text;
+}

@@ -1,0 +1,30 @@
+// The table of a run, as text for people and as JSON for scripts.
+#pragma once
+
+#include <string>
+
+#include "prism/run_scene.h"
+
+struct RunReport {
+    const SceneSetup* setup;
+    const RunResult* run;
+    uint64_t photons;
+    uint64_t seed;
+    unsigned threads;
+};
+
+// One row of the table: the photons of one band of spectrum position.
+struct BandRow {
+    double t_lo;
+    double t_hi;
+    uint64_t photons;
+    double deviation_deg;  // mean measured
+    double predicted_deg;  // through an ideal prism of the mean entry index
+    double entry_index;    // mean
+    double exit_index;     // mean
+};
+
+BandRow band_row(const RunReport& report, int band);
+
+std::string table_text(const RunReport& report);
+std::string json_text(const RunReport& report);

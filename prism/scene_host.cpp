@@ -1,0 +1,161 @@
+#include "prism/scene_host.h"
+
+#include <cmath>
+
+#include "prism/snell.h"
+
+namespace {
+
+// How far a photon that misses the screen is drawn: well past the picture.
+constexpr double kFarAway = 50.0;
+
+// The photon this thread is tracing. The host functions take no photon
+// argument, so they find it here.
+struct PhotonContext {
+    const SceneSetup* setup;
+    PhotonDraws draws;
+    PhotonTrace* trace;
+};
+thread_local PhotonContext* t_photon = nullptr;
+
+// Host records are handed to the shader as RenderStates; the host gets its own
+// record back from the address, which is that of its first member.
+SceneState* scene_state(const RenderState* state) {
+    return reinterpret_cast<SceneState*>(const_cast<RenderState*>(state));
+}
+
+void add_point(PhotonTrace* trace, Vec2 point) {
+    if (trace->point_count < kMaxGlassHits + 2) {
+        trace->points[trace->point_count++] = point;
+    }
+}
+
+// The photon is out of the glass for good: it lands on the screen or is lost.
+void leave_scene(PhotonTrace* trace, const SceneGeometry& scene, Vec2 from, Vec2 direction) {
+    Vec2 landing;
+    trace->landed = screen_hit(scene, from, direction, &landing, &trace->screen_along);
+    add_point(trace, trace->landed ? landing : from + direction * kFarAway);
+}
+
+// Where the photon goes next, with `energy`, from the state that sends it on.
+void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
+    PhotonContext& photon = *t_photon;
+    PhotonTrace* trace = photon.trace;
+    const SceneSetup& setup = *photon.setup;
+    trace->energies[trace->point_count - 1] = energy;
+    if (from.reflected) {
+        trace->met_tir = true;
+    }
+
+    GlassHit hit;
+    if (!next_glass_hit(setup.geometry, from.position, direction, from.face, &hit)) {
+        trace->fate = PhotonFate::left_glass;
+        trace->exit_direction = direction;
+        trace->exit_energy = energy;
+        leave_scene(trace, setup.geometry, from.position, direction);
+        return;
+    }
+    add_point(trace, hit.point);
+    if (from.hits >= kMaxGlassHits) {
+        trace->fate = PhotonFate::stopped_at_bound;
+        return;
+    }
+
+    SceneState next{};
+    next.render.parent_state = &from.render;
+    next.render.ray_type = from.reflected ? kRayReflectedPhoton : kRayTransmittedPhoton;
+    next.render.current_shader = &setup.glass;
+    next.position = hit.point;
+    next.incoming = direction;
+    next.face = hit.face;
+    next.hits = from.hits + 1;
+    trace->fate = PhotonFate::not_sent_on;
+    Color carried = energy;
+    setup.library->irisfan(&carried, &next.render, const_cast<irisfan_params*>(&setup.params));
+}
+
+}  // namespace
+
+PhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws) {
+    PhotonTrace trace{};
+    trace.t = NAN;
+    PhotonContext photon{&setup, draws, &trace};
+    PhotonContext* const outer = t_photon;
+    t_photon = &photon;
+
+    const SceneGeometry& scene = setup.geometry;
+    const Vec2 start =
+        scene.beam_centre + scene.beam_across * ((draws.across - 0.5) * scene.beam_width);
+    Color energy = {1.0f, 1.0f, 1.0f, 0.0f};
+    add_point(&trace, start);
+    trace.energies[0] = energy;
+
+    GlassHit hit;
+    if (!next_glass_hit(scene, start, scene.beam_direction, kNoFace, &hit)) {
+        trace.fate = PhotonFate::missed_glass;
+        leave_scene(&trace, scene, start, scene.beam_direction);
+    } else {
+        add_point(&trace, hit.point);
+        SceneState root{};
+        root.render.ray_type = kRayLightPhoton;
+        root.render.current_shader = &setup.glass;
+        root.position = hit.point;
+        root.incoming = scene.beam_direction;
+        root.face = hit.face;
+        root.hits = 1;
+        trace.fate = PhotonFate::not_sent_on;
+        setup.library->irisfan(&energy, &root.render, const_cast<irisfan_params*>(&setup.params));
+    }
+    t_photon = outer;
+    return trace;
+}
+
+// The photon's own stream: its first draw as prepared (stratified or not),
+// then plain draws.
+IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
+    PhotonContext& photon = *t_photon;
+    const int draw = photon.trace->draws++;
+    if (draw == 0) {
+        photon.trace->t = photon.draws.first;
+        return photon.draws.first;
+    }
+    return next_draw(&photon.draws.state);
+}
+
+// No parameter of this scene's glass is connected, so a parameter's value is
+// the one in its own slot.
+IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState*, const void* parameter) {
+    return parameter;
+}
+
+// Snell's law for the photon's incoming direction at the face's normal, with
+// the two indices the shader gives: the side the photon comes from first.
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
+                                                          const RenderState* state, float ior_in,
+                                                          float ior_out) {
+    SceneState* s = scene_state(state);
+    PhotonTrace* trace = t_photon->trace;
+    const Vec2 outward = t_photon->setup->geometry.faces[s->face].outward;
+    const bool from_outside = dot(s->incoming, outward) < 0.0;
+    Vec2 out;
+    const bool refracted =
+        refract_direction(s->incoming, from_outside ? outward : -outward,
+                          static_cast<double>(ior_in) / static_cast<double>(ior_out), &out);
+    s->reflected = !refracted;
+    *direction = {static_cast<float>(out.x), static_cast<float>(out.y), 0.0f};
+    if (trace->refraction_count < kMaxGlassHits) {
+        trace->refractions[trace->refraction_count++] = {ior_in, ior_out, from_outside, !refracted};
+    }
+    return refracted ? 1 : 0;
+}
+
+// Carries the photon on along the direction, from the face where the sending
+// state met it.
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
+                                                                        const RenderState* state,
+                                                                        const Vector* direction) {
+    const Vec2 along =
+        normalised({static_cast<double>(direction->x), static_cast<double>(direction->y)});
+    carry_on(*scene_state(state), along, *energy);
+    return 1;
+}

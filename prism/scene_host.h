@@ -1,0 +1,91 @@
+// The scene's rendering host: its records, its four host functions (exported
+// from the program, where the library binds them by name) and the tracing of
+// one photon through the glass by the loaded library.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "host/host_records.h"
+#include "prism/photon_stream.h"
+#include "prism/scene_geometry.h"
+#include "standin/shader_library.h"
+
+// Ray types of this host. Photons from the light start from a root state of
+// their own type; a photon that total internal reflection turned back is sent
+// on as a reflected photon, since it passed through no surface.
+constexpr int32_t kRayLightPhoton = 1;
+constexpr int32_t kRayReflectedPhoton = 2;
+constexpr int32_t kRayTransmittedPhoton = kRayTransmitFirst;
+
+// A photon caught by total internal reflection could bounce inside for ever.
+constexpr int kMaxGlassHits = 8;
+
+// What the whole run shares, read only: the library, the scene and the glass.
+struct SceneSetup {
+    const ShaderLibrary* library;
+    SceneGeometry geometry;
+    irisfan_params params;
+    ShaderDescriptor glass;  // connection_offset 0: no parameter is connected
+};
+
+// The host's record of a photon at a surface of the glass: the RenderState
+// that the shader is handed, then the host's own data, which the shader never
+// reads.
+struct SceneState {
+    RenderState render;
+    Vec2 position;   // where the photon meets the face
+    Vec2 incoming;   // its unit direction of arrival
+    int face;        // which face of the glass it meets
+    int hits;        // glass hits of this photon so far, this one included
+    bool reflected;  // mi_refraction_dir found total internal reflection here
+};
+static_assert(std::is_standard_layout_v<SceneState>);
+static_assert(offsetof(SceneState, render) == 0, "the shader is handed &render");
+
+// One call of mi_refraction_dir, as the host saw it.
+struct RefractionSeen {
+    float ior_in;
+    float ior_out;
+    bool from_outside;  // the photon came from outside the glass
+    bool reflected;     // total internal reflection
+};
+
+enum class PhotonFate {
+    missed_glass,      // went past the prism
+    left_glass,        // came out of the glass
+    stopped_at_bound,  // met the glass kMaxGlassHits times and would meet it again
+    not_sent_on,       // the shader did not send it on
+};
+
+// All the host saw of one photon, from the light to the screen.
+struct PhotonTrace {
+    double t;  // the first draw the shader took; NaN when it took none
+    int draws;
+    RefractionSeen refractions[kMaxGlassHits];
+    int refraction_count;
+    // The path: points[k] to points[k + 1] carries energies[k].
+    Vec2 points[kMaxGlassHits + 2];
+    Color energies[kMaxGlassHits + 1];
+    int point_count;
+    PhotonFate fate;
+    bool met_tir;
+    Vec2 exit_direction;  // as the shader sent it out of the glass
+    Color exit_energy;
+    bool landed;  // on the screen
+    double screen_along;
+};
+
+// Sends one white photon of energy (1, 1, 1) from the beam through the glass.
+PhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws);
+
+IRISFAN_EXPORT double IRISFAN_CALL mi_random();
+IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
+                                                     const void* parameter);
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
+                                                          const RenderState* state, float ior_in,
+                                                          float ior_out);
+IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
+                                                                        const RenderState* state,
+                                                                        const Vector* direction);
