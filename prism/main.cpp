@@ -79,10 +79,9 @@ int main(int argc, char** argv) {
         default_library ? program_folder() + "/irisfan.so" : options.library;
     ShaderLibrary library;
     if (!load_shader_library(library_path.c_str(), &library, &error)) {
-        return fail(
-            (default_library ? "the default library: " : "--library \"" + library_path + "\": ") +
-                error,
-            kFailed);
+        // The loader's message names the file.
+        return fail(std::string(default_library ? "the default library: " : "--library: ") + error,
+                    kFailed);
     }
 
     Outputs outputs;

@@ -212,8 +212,8 @@ const Option kOptions[] = {
     {"--seed", "S", "seed of the photons' random streams (default 1)", apply_seed},
     {"--apex", "DEG", "the prism's apex angle (default 60)", apply_apex},
     {"--incidence", "DEG|min",
-     "the beam's angle to the first face's normal; min: minimum deviation at the mid index "
-     "(default)",
+     "the beam's angle to the first face's normal, or min\n"
+     "(default): minimum deviation at the mid index",
      apply_incidence},
     {"--ior-red", "X", "index of refraction at the red end (default 1.513)", apply_ior<0>},
     {"--ior-magenta", "X", "index of refraction at the magenta end (default 1.531)", apply_ior<1>},
@@ -223,10 +223,11 @@ const Option kOptions[] = {
     {"--out", "FILE.png", "the picture (default prism.png)", apply_out},
     {"--json", "FILE", "also write the table as JSON", apply_json},
     {"--size", "WxH", "the picture's size in pixels (default 960x540)", apply_size},
-    {"--library", "PATH", "the irisfan library to load (default: the one beside this program)",
+    {"--library", "PATH", "the irisfan library to load\n(default: irisfan.so beside this program)",
      apply_library},
     {"--sampling", "stratified|random",
-     "stratified spreads the photons' spectrum positions evenly (default); random draws them",
+     "stratified (default): spectrum positions spread evenly\n"
+     "over the run; random: plain draws",
      apply_sampling},
     {"--quiet", nullptr, "print nothing but errors", apply_quiet},
     {"--help", nullptr, "show this help", apply_help},
@@ -307,7 +308,10 @@ std::string usage_text() {
         } else {
             left += "\n" + std::string(28, ' ');
         }
-        text += left + option.help + "\n";
+        for (const char* c = option.help; *c != '\0'; ++c) {
+            left += *c == '\n' ? "\n" + std::string(28, ' ') : std::string(1, *c);
+        }
+        text += left + "\n";
     }
     return text;
 }

@@ -115,8 +115,8 @@ std::string json_text(const RunReport& report) {
     std::string text = "{\n";
     append(&text, "  \"photons\": %llu,\n", static_cast<unsigned long long>(report.photons));
     append(&text, "  \"seed\": %llu,\n", static_cast<unsigned long long>(report.seed));
-    text += "  \"apex_deg\": " + json_number(degrees(scene.apex), 17) + ",\n";
-    text += "  \"incidence_deg\": " + json_number(degrees(scene.incidence), 17) + ",\n";
+    text += "  \"apex_deg\": " + json_number(degrees(scene.apex)) + ",\n";
+    text += "  \"incidence_deg\": " + json_number(degrees(scene.incidence)) + ",\n";
     text += "  \"params\": {";
     for (int k = 0; k < kParamCount; ++k) {
         text += std::string(k == 0 ? "" : ", ") + "\"" + kParamNames[k] +

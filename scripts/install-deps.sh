@@ -10,6 +10,8 @@ packages=(
   valgrind libc6-dbg:i386
   g++-mingw-w64-i686 wine wine32:i386
   libstb-dev
+  # the prism program's command-line test reads its JSON with jq
+  jq
   # clang's 32-bit runtimes (fuzzer, sanitizers) ship in the amd64 package;
   # its :i386 twin conflicts with g++-multilib.
   clang libclang-rt-14-dev
