@@ -26,19 +26,13 @@ Frame fit_frame(const SceneGeometry& scene, int width, int height) {
                            scene.beam_centre - beam_edge,
                            scene.screen_a,
                            scene.screen_b};
-    double x_lo = INFINITY, x_hi = -INFINITY, y_lo = INFINITY, y_hi = -INFINITY;
-    for (const Vec2& p : points) {
-        x_lo = std::min(x_lo, p.x);
-        x_hi = std::max(x_hi, p.x);
-        y_lo = std::min(y_lo, p.y);
-        y_hi = std::max(y_hi, p.y);
-    }
+    const Bounds box = bounds_of(points, sizeof points / sizeof points[0]);
     const double inner_w = width * (1.0 - 2.0 * kMargin);
     const double inner_h = height * (1.0 - 2.0 * kMargin);
     // Room for the strip behind the screen is left by the margin.
-    const double scale = std::min(inner_w / (x_hi - x_lo), inner_h / (y_hi - y_lo));
+    const double scale = std::min(inner_w / (box.hi.x - box.lo.x), inner_h / (box.hi.y - box.lo.y));
     Frame frame{width, height, scale, 0.0, 0.0};
-    frame.left = (x_lo + x_hi) / 2.0 - width / 2.0 / scale;
-    frame.top = (y_lo + y_hi) / 2.0 + height / 2.0 / scale;
+    frame.left = (box.lo.x + box.hi.x) / 2.0 - width / 2.0 / scale;
+    frame.top = (box.lo.y + box.hi.y) / 2.0 + height / 2.0 / scale;
     return frame;
 }

@@ -1,6 +1,7 @@
 // irisfan-prism: a white beam traced through a glass prism by the irisfan
 // library, loaded by file name as a rendering host loads it. Writes a picture
 // of the fan of colours and prints a table of what came out.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -99,8 +100,9 @@ int main(int argc, char** argv) {
     HostBoolean init_req = 1;
     library.init(nullptr, &setup.params, &init_req);
 
-    const unsigned threads =
-        options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = options.threads > 0
+                                 ? options.threads
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
                        threads, options.width,   options.height, &progress};

@@ -106,7 +106,8 @@ bool apply_photons(const char* text, PrismOptions* options, std::string* reason)
 
 bool apply_threads(const char* text, PrismOptions* options, std::string* reason) {
     uint64_t threads;
-    if (!read_count(text, 1, 1024, &threads, reason)) {
+    // Each thread's stack comes out of a 32-bit address space.
+    if (!read_count(text, 1, kMaxThreads, &threads, reason)) {
         return false;
     }
     options->threads = static_cast<unsigned>(threads);

@@ -13,9 +13,11 @@ constexpr int kParamCount = 5;
 extern const char* const kParamNames[kParamCount];
 extern float irisfan_params::*const kParamFields[kParamCount];
 
+constexpr unsigned kMaxThreads = 64;
+
 struct PrismOptions {
     uint64_t photons = 1000000;
-    unsigned threads = 0;  // 0: one a core
+    unsigned threads = 0;  // 0: one a core, at most kMaxThreads
     uint64_t seed = 1;
     double apex_deg = 60.0;
     bool incidence_min = true;  // minimum deviation at the mid index

@@ -50,17 +50,11 @@ void draw_screen_spectrum(const RunResult& run, const SceneGeometry& scene, Pict
     const Vec2 back_scene = screen_back(scene);
     const Vec2 back = {back_scene.x, -back_scene.y};  // y points down in pixels
     const Vec2 corners[] = {a, b, a + back * kStripPixels, b + back * kStripPixels};
-    double x_lo = INFINITY, x_hi = -INFINITY, y_lo = INFINITY, y_hi = -INFINITY;
-    for (const Vec2& c : corners) {
-        x_lo = std::min(x_lo, c.x);
-        x_hi = std::max(x_hi, c.x);
-        y_lo = std::min(y_lo, c.y);
-        y_hi = std::max(y_hi, c.y);
-    }
-    const int x0 = std::max(0, static_cast<int>(std::floor(x_lo)));
-    const int x1 = std::min(picture->width, static_cast<int>(std::ceil(x_hi)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(y_lo)));
-    const int y1 = std::min(picture->height, static_cast<int>(std::ceil(y_hi)) + 1);
+    const Bounds box = bounds_of(corners, 4);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.lo.x)));
+    const int x1 = std::min(picture->width, static_cast<int>(std::ceil(box.hi.x)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.lo.y)));
+    const int y1 = std::min(picture->height, static_cast<int>(std::ceil(box.hi.y)) + 1);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const Vec2 offset = Vec2{x + 0.5, y + 0.5} - a;

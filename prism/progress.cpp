@@ -10,7 +10,7 @@ constexpr int kBarWidth = 40;
 }  // namespace
 
 ProgressBar make_progress(bool enabled) {
-    return {enabled, std::chrono::steady_clock::now(), false};
+    return {enabled, std::chrono::steady_clock::now(), false, -1};
 }
 
 void update_progress(ProgressBar* bar, uint64_t done, uint64_t total) {
@@ -23,13 +23,18 @@ void update_progress(ProgressBar* bar, uint64_t done, uint64_t total) {
         return;
     }
     const double fraction = static_cast<double>(done) / static_cast<double>(total);
+    const int percent = static_cast<int>(fraction * 100.0);
+    if (percent == bar->percent) {
+        return;
+    }
+    bar->percent = percent;
     const int filled = static_cast<int>(fraction * kBarWidth);
     char line[kBarWidth + 1];
     for (int k = 0; k < kBarWidth; ++k) {
         line[k] = k < filled ? '#' : '.';
     }
     line[kBarWidth] = '\0';
-    std::fprintf(stderr, "\rtracing [%s] %3d%%", line, static_cast<int>(fraction * 100.0));
+    std::fprintf(stderr, "\rtracing [%s] %3d%%", line, percent);
     std::fflush(stderr);
     bar->shown = true;
 }

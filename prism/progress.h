@@ -8,6 +8,7 @@ struct ProgressBar {
     bool enabled;  // standard error is a terminal and the run is not quiet
     std::chrono::steady_clock::time_point start;
     bool shown;
+    int percent;  // as last drawn
 };
 
 ProgressBar make_progress(bool enabled);

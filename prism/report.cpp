@@ -86,9 +86,11 @@ std::string table_text(const RunReport& report) {
         "  (predicted: an ideal prism of the band's mean entry index; the shader refracts at the\n"
         "   exit face with the index it re-estimates from the photon's colour, shown last)\n\n";
     const double n = static_cast<double>(report.photons);
-    append(&text, "energy in   (r, g, b)  %.6g  %.6g  %.6g\n", totals.energy_in[0],
+    append(&text, "energy in   (r, g, b)  %.10g  %.10g  %.10g\n", totals.energy_in[0],
            totals.energy_in[1], totals.energy_in[2]);
-    append(&text, "energy out  (r, g, b)  %.6g  %.6g  %.6g   per photon %.5f  %.5f  %.5f\n",
+    append(&text,
+           "energy out  (r, g, b)  %.10g  %.10g  %.10g\n"
+           "            per photon %.6f  %.6f  %.6f\n",
            totals.energy_out[0], totals.energy_out[1], totals.energy_out[2],
            totals.energy_out[0] / n, totals.energy_out[1] / n, totals.energy_out[2] / n);
     append(&text, "lost to total internal reflection: %llu\n",

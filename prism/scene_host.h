@@ -80,12 +80,5 @@ struct PhotonTrace {
 // Sends one white photon of energy (1, 1, 1) from the beam through the glass.
 PhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws);
 
-IRISFAN_EXPORT double IRISFAN_CALL mi_random();
-IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
-                                                     const void* parameter);
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                          const RenderState* state, float ior_in,
-                                                          float ior_out);
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
-                                                                        const RenderState* state,
-                                                                        const Vector* direction);
+// The four host functions are exported from the program (scene_host.cpp),
+// where the library binds them by name; nothing in the program calls them.

@@ -2,7 +2,9 @@
 // host's Vector records (z = 0) are converted at the seam, in scene_host.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -44,4 +46,19 @@ inline Vec2 rotated(Vec2 a, double radians) {
     const double c = std::cos(radians);
     const double s = std::sin(radians);
     return {a.x * c - a.y * s, a.x * s + a.y * c};
+}
+
+// The smallest upright box around some points.
+struct Bounds {
+    Vec2 lo;
+    Vec2 hi;
+};
+
+inline Bounds bounds_of(const Vec2* points, size_t count) {
+    Bounds box = {{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    for (size_t k = 0; k < count; ++k) {
+        box.lo = {std::min(box.lo.x, points[k].x), std::min(box.lo.y, points[k].y)};
+        box.hi = {std::max(box.hi.x, points[k].x), std::max(box.hi.y, points[k].y)};
+    }
+    return box;
 }
