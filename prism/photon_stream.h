@@ -6,7 +6,7 @@
 
 enum class Sampling { stratified, random };
 
-// The 64-bit finaliser of splitmix64: a bijection that scatters nearby inputs.
+// A 64-bit mixing finaliser: a bijection that scatters nearby inputs.
 inline uint64_t mix64(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
