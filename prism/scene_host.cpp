@@ -42,7 +42,10 @@ void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     PhotonContext& photon = *t_photon;
     PhotonTrace* trace = photon.trace;
     const SceneSetup& setup = *photon.setup;
-    trace->energies[trace->point_count - 1] = energy;
+    // A library that sent a photon on more than once would overrun the path.
+    if (trace->point_count - 1 <= kMaxGlassHits) {
+        trace->energies[trace->point_count - 1] = energy;
+    }
     if (from.reflected) {
         trace->met_tir = true;
     }
