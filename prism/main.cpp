@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     }
 
     SceneSetup setup{};
-    setup.params = resolve_params(options);
+    if (!resolve_params(options, &setup.params, &error)) {
+        return fail(error, kBadInput);
+    }
     const double apex = radians(options.apex_deg);
     double incidence = radians(options.incidence_deg);
     if (options.incidence_min) {

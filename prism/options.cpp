@@ -284,14 +284,15 @@ bool parse_options(int argc, const char* const* argv, PrismOptions* options, std
     return true;
 }
 
-irisfan_params resolve_params(const PrismOptions& options) {
-    irisfan_params params = kDefaultParams;
+bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string*) {
+    *params = kDefaultParams;
+    // A parameter source chosen on the command line would fill all five here.
     for (int k = 0; k < kParamCount; ++k) {
         if (options.param_is_given[k]) {
-            params.*kParamFields[k] = options.params_given.*kParamFields[k];
+            params->*kParamFields[k] = options.params_given.*kParamFields[k];
         }
     }
-    return params;
+    return true;
 }
 
 std::string usage_text() {

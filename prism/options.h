@@ -40,8 +40,9 @@ struct PrismOptions {
 bool parse_options(int argc, const char* const* argv, PrismOptions* options, std::string* error);
 
 // The five parameters of the run: the default glass, then each parameter
-// given by name.
-irisfan_params resolve_params(const PrismOptions& options);
+// given by name. On a source that cannot give them returns false with a
+// message naming its option.
+bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error);
 
 // The --help text.
 std::string usage_text();

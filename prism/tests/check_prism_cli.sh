@@ -48,6 +48,16 @@ jq -e '.lost_tir == 20000 and all(.bands[]; .photons == 0 and .deviation_deg == 
   "$work/tir.json" >/dev/null || fail "TIR JSON: $(cat "$work/tir.json")"
 grep -q 'lost to total internal reflection: 20000' "$work/tir.txt" || fail "TIR table"
 
+# Parameters given by name reach the shader: the bands' indices follow them.
+"$prism" --photons 20000 --size 320x180 --quiet --ior-red 1.6 --ior-magenta=1.65 \
+  --boost-cyan 2 --sampling random --out "$work/given.png" --json "$work/given.json" ||
+  fail "run with given parameters"
+jq -e '.params == {"ior_red": 1.60000002, "ior_magenta": 1.64999998,
+                   "boost_yellow": 0, "boost_cyan": 2, "boost_magenta": 0} and
+  (.bands[0].entry_index > 1.6 and .bands[0].entry_index < 1.605) and
+  (.bands[9].entry_index > 1.645 and .bands[9].entry_index < 1.65)' \
+  "$work/given.json" >/dev/null || fail "given parameters: $(cat "$work/given.json")"
+
 # --- Bad input. Each case: arguments, then a part of the expected message.
 bad="$work/bad"
 mkdir "$bad"
