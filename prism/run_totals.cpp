@@ -9,8 +9,9 @@ double deviation_of(const SceneGeometry& scene, Vec2 exit_direction) {
 }
 
 int band_of(double t) {
-    const int band = static_cast<int>(std::floor(t * kBandCount));
-    return band < 0 ? 0 : band >= kBandCount ? kBandCount - 1 : band;
+    // Clamped in double, where a NaN (a photon that took no draw) goes to 0.
+    const double band = std::floor(t * kBandCount);
+    return band >= kBandCount - 1 ? kBandCount - 1 : band > 0.0 ? static_cast<int>(band) : 0;
 }
 
 namespace {
