@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "glass/glass_params.h"
+
 const char* const kParamNames[kParamCount] = {"ior_red", "ior_magenta", "boost_yellow",
                                               "boost_cyan", "boost_magenta"};
 float irisfan_params::*const kParamFields[kParamCount] = {
@@ -197,6 +199,24 @@ bool apply_sampling(const char* text, PrismOptions* options, std::string* reason
     return true;
 }
 
+bool apply_glass(const char* text, PrismOptions* options, std::string* reason) {
+    if (text[0] == '\0') {
+        *reason = "an empty glass name";
+        return false;
+    }
+    options->glass = text;
+    return true;
+}
+
+// The range of K is the glass library's to judge, when the glass is chosen.
+bool apply_white(const char* text, PrismOptions* options, std::string* reason) {
+    if (!read_real(text, &options->white, reason)) {
+        return false;
+    }
+    options->white_given = true;
+    return true;
+}
+
 bool apply_quiet(const char*, PrismOptions* options, std::string*) {
     options->quiet = true;
     return true;
@@ -216,6 +236,11 @@ const Option kOptions[] = {
      "the beam's angle to the first face's normal, or min\n"
      "(default): minimum deviation at the mid index",
      apply_incidence},
+    {"--glass", "NAME",
+     "take all five parameters from a catalogue glass\n"
+     "(irisfan-glass --list shows them), balanced to white",
+     apply_glass},
+    {"--white", "K", "with --glass: mean outgoing energy of white light\n(default 1)", apply_white},
     {"--ior-red", "X", "index of refraction at the red end (default 1.513)", apply_ior<0>},
     {"--ior-magenta", "X", "index of refraction at the magenta end (default 1.531)", apply_ior<1>},
     {"--boost-yellow", "X", "extra energy around yellow (default 0)", apply_boost<2>},
@@ -284,9 +309,20 @@ bool parse_options(int argc, const char* const* argv, PrismOptions* options, std
     return true;
 }
 
-bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string*) {
+bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error) {
     *params = kDefaultParams;
-    // A parameter source chosen on the command line would fill all five here.
+    if (options.glass.empty()) {
+        if (options.white_given) {
+            *error = "--white needs --glass: it balances a catalogue glass's boosts";
+            return false;
+        }
+    } else {
+        std::string reason;
+        if (!glass_shader_params(options.glass, options.white, params, &reason)) {
+            *error = "--glass \"" + options.glass + "\": " + reason;
+            return false;
+        }
+    }
     for (int k = 0; k < kParamCount; ++k) {
         if (options.param_is_given[k]) {
             params->*kParamFields[k] = options.params_given.*kParamFields[k];

@@ -22,6 +22,10 @@ struct PrismOptions {
     double apex_deg = 60.0;
     bool incidence_min = true;  // minimum deviation at the mid index
     double incidence_deg = 0.0;
+    // A catalogue glass balanced to white K; empty: the default glass.
+    std::string glass;
+    double white = 1.0;
+    bool white_given = false;
     // Parameters named on the command line; they win over any other source.
     irisfan_params params_given{};
     bool param_is_given[kParamCount] = {};
@@ -39,9 +43,9 @@ struct PrismOptions {
 // message that names the option and the value.
 bool parse_options(int argc, const char* const* argv, PrismOptions* options, std::string* error);
 
-// The five parameters of the run: the default glass, then each parameter
-// given by name. On a source that cannot give them returns false with a
-// message naming its option.
+// The five parameters of the run: the default glass or the one named by
+// --glass, then each parameter given by name. On a source that cannot give them returns false with
+// a message naming its option.
 bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error);
 
 // The --help text.

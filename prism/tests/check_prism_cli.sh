@@ -58,6 +58,14 @@ jq -e '.params == {"ior_red": 1.60000002, "ior_magenta": 1.64999998,
   (.bands[9].entry_index > 1.645 and .bands[9].entry_index < 1.65)' \
   "$work/given.json" >/dev/null || fail "given parameters: $(cat "$work/given.json")"
 
+# A named glass gives the parameters (at K = 0.65 the boosts are exactly
+# 2.5, 0 and 4.5); a parameter given by name still wins over it.
+"$prism" --photons 20000 --size 320x180 --quiet --glass dense-flint --white 0.65 \
+  --ior-red 1.7 --out "$work/glass.png" --json "$work/glass.json" || fail "run with --glass"
+jq -e '.params.ior_red == 1.70000005 and .params.ior_magenta > 1.84 and
+  .params.boost_yellow == 2.5 and .params.boost_cyan == 0 and .params.boost_magenta == 4.5' \
+  "$work/glass.json" >/dev/null || fail "--glass parameters: $(cat "$work/glass.json")"
+
 # --- Bad input. Each case: arguments, then a part of the expected message.
 bad="$work/bad"
 mkdir "$bad"
@@ -89,6 +97,10 @@ expect_refusal '--boost-cyan "1e9": out of range' --boost-cyan 1e9
 expect_refusal '--size "100": not of the form WxH' --size 100
 expect_refusal '--size "8x8": not of the form WxH' --size 8x8
 expect_refusal '--sampling "even": must be stratified or random' --sampling even
+expect_refusal '--glass "crwn": unknown glass "crwn"; nearest: crown' --glass crwn
+expect_refusal '--glass "crown": white K 0.3 is below 0.35' --glass crown --white 0.3
+expect_refusal '--white "abc": not a number' --glass crown --white abc
+expect_refusal '--white needs --glass' --white 1
 expect_refusal 'unknown option --colour' --colour red
 expect_refusal 'unexpected argument "prism.png"' prism.png
 expect_refusal '--photons needs a value' --photons
