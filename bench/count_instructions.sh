@@ -48,13 +48,16 @@ done
 
 read -r white white_binding < <(per_photon irisfan.so white)
 read -r coloured _ < <(per_photon irisfan.so coloured)
+read -r chain4 _ < <(per_photon irisfan.so white-chain-4)
 read -r chain16 _ < <(per_photon irisfan.so white-chain-16)
 read -r connected _ < <(per_photon irisfan.so white-connected)
 read -r null_white _ < <(per_photon irisfan-null-shader.so white)
 read -r floor_white _ < <(per_photon irisfan-host-calls-floor.so white)
 
-# A white photon makes three host calls.
-chain_level="$(awk -v a="$chain16" -v b="$white" 'BEGIN { printf "%.1f", (a - b) / 15 }')"
+# Each level past the fourth, so that entering and leaving the walk, which
+# a single state skips, is not spread over the levels. A white photon makes
+# three host calls.
+chain_level="$(awk -v a="$chain16" -v b="$chain4" 'BEGIN { printf "%.1f", (a - b) / 12 }')"
 binding_call="$(awk -v a="$white_binding" 'BEGIN { printf "%.1f", a / 3 }')"
 
 status=0
@@ -72,6 +75,7 @@ check "irisfan white" "$white" "$white_budget"
 check "irisfan coloured" "$coloured" "$coloured_budget"
 check "irisfan each further chain level" "$chain_level" "$chain_level_budget"
 check "irisfan binding per host call" "$binding_call" "$binding_budget"
+info "irisfan white, chain of 4" "$chain4"
 info "irisfan white, chain of 16" "$chain16"
 info "irisfan white, five connected" "$connected"
 info "null shader" "$null_white"

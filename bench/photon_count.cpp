@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     CALLGRIND_DUMP_STATS_AT("white");
     send_coloured(library, photons);
     CALLGRIND_DUMP_STATS_AT("coloured");
+    send_white(library, chain_head(&g_scene, 4), params, photons);
+    CALLGRIND_DUMP_STATS_AT("white-chain-4");
     send_white(library, chain_head(&g_scene, kMaxChainDepth), params, photons);
     CALLGRIND_DUMP_STATS_AT("white-chain-16");
     send_white(library, &g_scene.connected_state, params, photons);

@@ -22,13 +22,12 @@ bool is_white(const Color& energy) {
              energy.g > energy.b);
 }
 
-// The index of the side the photon comes from goes first.
-void refract(Vector* direction, const RenderState* state, float ior) {
-    if (photon_entering(state)) {
-        host_refraction_dir(direction, state, kOutsideIor, ior);
-    } else {
-        host_refraction_dir(direction, state, ior, kOutsideIor);
-    }
+// The index of the side the photon comes from goes first. One call site with
+// chosen arguments, not two calls behind a branch.
+inline void refract(Vector* direction, const RenderState* state, float ior) {
+    const bool entering = photon_entering(state) != 0;
+    host_refraction_dir(direction, state, entering ? kOutsideIor : ior,
+                        entering ? ior : kOutsideIor);
 }
 
 // weight x incoming x factor, in double, rounded once.
@@ -40,16 +39,12 @@ float split_channel(float weight, float incoming, float factor) {
 void send_white_photon(const Color& energy, const RenderState* state,
                        const irisfan_params* params) {
     // All five parameters are read, in block order, before the draw.
-    const float ior_red = read_param(state, &params->ior_red);
-    const float ior_magenta = read_param(state, &params->ior_magenta);
-    const float boost_yellow = read_param(state, &params->boost_yellow);
-    const float boost_cyan = read_param(state, &params->boost_cyan);
-    const float boost_magenta = read_param(state, &params->boost_magenta);
+    const irisfan_params p = read_params(state, params);
 
     const double t = host_random();  // Used as returned: never clamped or rounded.
-    const float ior = ior_at(ior_red, ior_magenta, t);
+    const float ior = ior_at(p.ior_red, p.ior_magenta, t);
     const Color weights = spectrum_weights(t);
-    const float factor = spectrum_boost(t, boost_yellow, boost_cyan, boost_magenta);
+    const float factor = spectrum_boost(t, p.boost_yellow, p.boost_cyan, p.boost_magenta);
 
     Vector direction = {0.0f, 0.0f, 0.0f};  // Never hand the host uninitialised bytes.
     refract(&direction, state, ior);

@@ -3,6 +3,15 @@
 
 #include "host/host_records.h"
 
+// Whether `s` is a passage through a surface of `shader`: a transmitted photon
+// whose parent ran that shader. One unsigned comparison tests the ray type range.
+inline bool is_passage(const RenderState* s, const RenderState* parent,
+                       const ShaderDescriptor* shader) {
+    return static_cast<uint32_t>(s->ray_type - kRayTransmitFirst) <=
+               static_cast<uint32_t>(kRayTransmitLast - kRayTransmitFirst) &&
+           parent->current_shader == shader;
+}
+
 // Counts the passages through surfaces of this very shader instance up the
 // chain of parent states: even means outside, so entering. A state counts when
 // it is a transmitted photon whose parent ran the current state's shader; the
@@ -15,10 +24,23 @@ inline int photon_entering(const RenderState* state) {
     }
     const ShaderDescriptor* const shader = state->current_shader;
     unsigned passages = 0;
-    for (const RenderState* s = state; s != nullptr; s = s->parent_state) {
+    // Two states a turn, so that the walk never copies one pointer to another;
+    // a passage is laid out as the straight path, the case of a chain of
+    // photons through the glass and the dearest one.
+    const RenderState* s = state;
+    for (;;) {
         const RenderState* parent = s->parent_state;
-        if (s->ray_type >= kRayTransmitFirst && s->ray_type <= kRayTransmitLast &&
-            parent != nullptr && parent->current_shader == shader) {
+        if (parent == nullptr) {
+            break;
+        }
+        if (__builtin_expect(is_passage(s, parent, shader), 1)) {
+            ++passages;
+        }
+        s = parent->parent_state;
+        if (s == nullptr) {
+            break;
+        }
+        if (__builtin_expect(is_passage(parent, s, shader), 1)) {
             ++passages;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "host/host_functions.h"
 #include "host/host_records.h"
+#include "shader/irisfan_params.h"
 
 // `slot` is the parameter's slot in the host's parameter block. The shader's
 // descriptor is looked up afresh for every parameter, because evaluating the
@@ -36,4 +37,17 @@ inline float read_param(const RenderState* state, const float* slot) {
     float result;
     std::memcpy(&result, value, sizeof result);
     return result;
+}
+
+// All five parameters, in block order. When the descriptor says that no
+// parameter is connected, no host call can come between the reads, so the
+// slots are copied at once; otherwise each is read as read_param reads it.
+inline irisfan_params read_params(const RenderState* state, const irisfan_params* params) {
+    if (state == nullptr || state->current_shader == nullptr ||
+        state->current_shader->connection_offset == 0) {
+        return *params;
+    }
+    return {read_param(state, &params->ior_red), read_param(state, &params->ior_magenta),
+            read_param(state, &params->boost_yellow), read_param(state, &params->boost_cyan),
+            read_param(state, &params->boost_magenta)};
 }
