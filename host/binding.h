@@ -1,9 +1,11 @@
 // Binding of host functions by name, at first use.
 //
-// Each host function has one stored address. A wrapper (host_functions.h)
-// reads it with a single relaxed load and, when it is empty, binds it through
-// bind_host_function. No lock is taken anywhere: concurrent first uses may each
-// look the same name up and store the same address, which is written whole.
+// Each host function has one stored address. Until the function is bound it
+// is the address of a stub in this library that binds it and forwards the
+// call (binding.cpp), so a call once bound costs one relaxed load and nothing
+// else; only mi_random's is null until bound, and tested by its wrapper. No
+// call ever goes through an empty address. No lock is taken anywhere: concurrent first uses may
+// each look the same name up and store the same address, which is written whole.
 #pragma once
 
 #include <atomic>
@@ -16,21 +18,17 @@ enum class HostFunction : unsigned {
     count
 };
 
-// Stored addresses, null until bound. Relaxed is enough: the address points at
-// host code, not at data published alongside it.
+// Stored addresses: a stub (null for mi_random) until bound. Relaxed is
+// enough: the address points at code, not at data published alongside it.
 extern std::atomic<void*> g_host_function_address[static_cast<unsigned>(HostFunction::count)];
 
-// The cold path: looks the function up in the module of the stored handle,
-// prints the binding's diagnostics, stores the address when found and returns
-// it. Returns null, and stores nothing, when the lookup fails.
+// The cold path, run by a stub or by host_random: looks the function up in
+// the module of the stored handle, prints the binding's diagnostics, stores
+// the address when found and returns it. Returns null, and leaves the stub
+// (or null) in place, when the lookup fails.
 void* bind_host_function(HostFunction function);
 
-// The hot path once bound: one load and one test.
+// The hot path: one load (and, for mi_random only, its wrapper's test).
 inline void* bound_host_function(HostFunction function) {
-    void* address =
-        g_host_function_address[static_cast<unsigned>(function)].load(std::memory_order_relaxed);
-    if (__builtin_expect(address != nullptr, 1)) {
-        return address;
-    }
-    return bind_host_function(function);
+    return g_host_function_address[static_cast<unsigned>(function)].load(std::memory_order_relaxed);
 }
