@@ -8,6 +8,7 @@
 #include "shader/photon_entering.h"
 #include "shader/read_param.h"
 #include "shader/spectrum_ramp.h"
+#include "shader/split_energy.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ inline void refract(Vector* direction, const RenderState* state, float ior) {
                         entering ? ior : kOutsideIor);
 }
 
-// weight x incoming x factor, in double, rounded once.
-float split_channel(float weight, float incoming, float factor) {
-    return static_cast<float>(static_cast<double>(weight) * static_cast<double>(incoming) *
-                              static_cast<double>(factor));
-}
-
 void send_white_photon(const Color& energy, const RenderState* state,
                        const irisfan_params* params) {
     // All five parameters are read, in block order, before the draw.
@@ -49,9 +44,7 @@ void send_white_photon(const Color& energy, const RenderState* state,
     Vector direction = {0.0f, 0.0f, 0.0f};  // Never hand the host uninitialised bytes.
     refract(&direction, state, ior);
 
-    const Color outgoing = {split_channel(weights.r, energy.r, factor),
-                            split_channel(weights.g, energy.g, factor),
-                            split_channel(weights.b, energy.b, factor), 0.0f};
+    const Color outgoing = split_energy(weights, energy, factor);
     host_photon_transmission_specular(&outgoing, state, &direction);
 }
 

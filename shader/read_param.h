@@ -45,7 +45,10 @@ inline float read_param(const RenderState* state, const float* slot) {
 inline irisfan_params read_params(const RenderState* state, const irisfan_params* params) {
     if (state == nullptr || state->current_shader == nullptr ||
         state->current_shader->connection_offset == 0) {
-        return *params;
+        // Field by field: a copy of the block as a whole is stored wide and
+        // read back narrow, which stalls.
+        return {params->ior_red, params->ior_magenta, params->boost_yellow, params->boost_cyan,
+                params->boost_magenta};
     }
     return {read_param(state, &params->ior_red), read_param(state, &params->ior_magenta),
             read_param(state, &params->boost_yellow), read_param(state, &params->boost_cyan),
