@@ -5,6 +5,7 @@
 //
 //   irisfan-bench [--irisfan=PATH] [--benchmark_filter=...] [--benchmark_repetitions=N] ...
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +78,9 @@ std::vector<int> thread_counts() {
 // the one least disturbed, for the library and its floors alike.
 class RateKeeper : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, so that logs stay plain text.
+    RateKeeper() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration) {

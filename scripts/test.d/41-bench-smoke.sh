@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# A short run of every benchmark, to show that each loads its library and sends
+# photons at every thread count. Timings on a shared machine are noise, so no
+# ratio is checked here; see the bench section of README.md for a real run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/build linux-i386
+build/linux-i386/bench/irisfan-bench --benchmark_min_time=0.002 --benchmark_color=false
