@@ -54,6 +54,15 @@ read -r connected _ < <(per_photon irisfan.so white-connected)
 read -r null_white _ < <(per_photon irisfan-null-shader.so white)
 read -r floor_white _ < <(per_photon irisfan-host-calls-floor.so white)
 
+# No instruction found means the dumps did not name the library as expected
+# (a renamed or linked file): a count of nothing must not pass as a budget met.
+for count in "$white" "$coloured" "$chain4" "$chain16" "$connected" "$null_white" "$floor_white"; do
+  if awk -v c="$count" 'BEGIN { exit !(c <= 0) }'; then
+    echo "count_instructions: no instruction of a library was found in a dump" >&2
+    exit 2
+  fi
+done
+
 # Each level past the fourth, so that entering and leaving the walk, which
 # a single state skips, is not spread over the levels. A white photon makes
 # three host calls.
