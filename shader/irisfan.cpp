@@ -2,6 +2,8 @@
 // each photon to the spectral split (white) or the re-estimate (coloured).
 #include "shader/irisfan.h"
 
+#include <cmath>
+
 #include "host/host_functions.h"
 #include "shader/estimate_position.h"
 #include "shader/ior_at.h"
@@ -19,8 +21,8 @@ constexpr float kOutsideIor = 1.0f;
 // and a NaN channel is neither less nor greater, so it never makes a photon
 // coloured by itself.
 bool is_white(const Color& energy) {
-    return !(energy.r < energy.g || energy.r > energy.g || energy.g < energy.b ||
-             energy.g > energy.b);
+    // islessgreater is `<` or `>` in one quiet comparison, false for a NaN.
+    return !std::islessgreater(energy.r, energy.g) && !std::islessgreater(energy.g, energy.b);
 }
 
 // The index of the side the photon comes from goes first. One call site with
