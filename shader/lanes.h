@@ -16,14 +16,6 @@ inline Lanes lanes(double low, double high) {
 inline Lanes both(double value) {
     return _mm_set1_pd(value);
 }
-// The low lane of `low_of` beside the high lane of `high_of`.
-inline Lanes join(Lanes low_of, Lanes high_of) {
-    return _mm_move_sd(high_of, low_of);
-}
-// The high lane of `low_of` beside the low lane of `high_of`.
-inline Lanes cross(Lanes low_of, Lanes high_of) {
-    return _mm_shuffle_pd(low_of, high_of, 1);
-}
 // All ones in the low lane, zeros in the high one.
 inline Lanes all_low() {
     return _mm_castsi128_pd(_mm_set_epi32(0, 0, -1, -1));
@@ -37,7 +29,8 @@ inline double low_of(Lanes x) {
 
 // All ones in each lane where t >= the lane's threshold, else zeros. A NaN t
 // reaches no threshold, since `threshold <= t` is false for it, as `t >=
-// threshold` is.
+// threshold` is; and no t reaches a NaN threshold, which makes a lane that
+// never holds.
 inline Lanes reached(Lanes thresholds, Lanes t) {
     return _mm_cmple_pd(thresholds, t);
 }

@@ -25,11 +25,11 @@
 //   t >= 0.8        s - 2   0       3 - s
 inline Color spectrum_weights(double t) {
     const Lanes s = both(2.5 * t);
-    // Lane masks: `never` lanes compare with NaN, which no t reaches.
-    const double never = __builtin_nan("");
+    const double never = __builtin_nan("");  // a threshold no t reaches
     const Lanes from_04_08 = reached(lanes(0.4, 0.8), both(t));
     const Lanes from_08_never = reached(lanes(0.8, never), both(t));
-    const Lanes all_from_04 = either(reached(lanes(never, 0.4), both(t)), all_low());  // 1, m4
+    // All ones in the low lane; t >= 0.4 in the high one.
+    const Lanes all_from_04 = either(reached(lanes(never, 0.4), both(t)), all_low());
 
     // The pieces' formulas, two to a register.
     const Lanes falling = _mm_sub_pd(lanes(1.0, 2.0), s);  // 1 - s (red), 2 - s (green)
