@@ -32,7 +32,10 @@ dump_of() {  # LIBRARY_NAME KIND
   grep -l -x "desc: Trigger: Client Request: $2" "$work/$1".out.* | head -n 1
 }
 
-# Own instructions (and those placed in the binding) per photon, one decimal.
+# Own instructions per photon, and those of them that the debug line
+# information places in the binding's source (the stored addresses' loads and
+# any test beside them), one decimal. Line information follows the compiler's
+# scheduling, so an instruction moved next to a load may count with it.
 per_photon() {  # LIBRARY_NAME KIND -> "OWN BINDING"
   awk -v object="$1" -v 'file=host/binding\.h$|/atomic_base\.h$' \
     -f "$here/callgrind_self_cost.awk" "$(dump_of "$1" "$2")" |
