@@ -4,8 +4,9 @@
 // is the address of a stub in this library that binds it and forwards the
 // call (binding.cpp), so a call once bound costs one relaxed load and nothing
 // else; only mi_random's is null until bound, and tested by its wrapper. No
-// call ever goes through an empty address. No lock is taken anywhere: concurrent first uses may
-// each look the same name up and store the same address, which is written whole.
+// call ever goes through an empty address. No lock is taken anywhere:
+// concurrent first uses may each look the same name up and store the same
+// address, which is written whole.
 #pragma once
 
 #include <atomic>
