@@ -25,8 +25,7 @@ bool is_white(const Color& energy) {
     return !std::islessgreater(energy.r, energy.g) && !std::islessgreater(energy.g, energy.b);
 }
 
-// The index of the side the photon comes from goes first. One call site with
-// chosen arguments, not two calls behind a branch.
+// The index of the side the photon comes from goes first.
 inline void refract(Vector* direction, const RenderState* state, float ior) {
     const bool entering = photon_entering(state) != 0;
     host_refraction_dir(direction, state, entering ? kOutsideIor : ior,

@@ -41,12 +41,13 @@ inline float read_param(const RenderState* state, const float* slot) {
 
 // All five parameters, in block order. When the descriptor says that no
 // parameter is connected, no host call can come between the reads, so the
-// slots are copied at once; otherwise each is read as read_param reads it.
+// slots are read straight away, with no further look at the descriptor;
+// otherwise each is read as read_param reads it.
 inline irisfan_params read_params(const RenderState* state, const irisfan_params* params) {
     if (state == nullptr || state->current_shader == nullptr ||
         state->current_shader->connection_offset == 0) {
         // Field by field: a copy of the block as a whole is stored wide and
-        // read back narrow, which stalls.
+        // read back narrow, which stalls the loads.
         return {params->ior_red, params->ior_magenta, params->boost_yellow, params->boost_cyan,
                 params->boost_magenta};
     }
