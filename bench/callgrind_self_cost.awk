@@ -9,17 +9,17 @@
 # expression `file`.
 
 # A name may be given once in full, "(id) name", and later as "(id)" alone.
-function resolve(kind, spec,    id, name) {
-    if (match(spec, /^\([0-9]+\)/)) {
-        id = substr(spec, 2, RLENGTH - 2)
-        name = substr(spec, RLENGTH + 1)
+function resolve(kind, text,    id, name) {
+    if (match(text, /^\([0-9]+\)/)) {
+        id = substr(text, 2, RLENGTH - 2)
+        name = substr(text, RLENGTH + 1)
         sub(/^ /, "", name)
         if (name != "") {
             names[kind, id] = name
         }
         return names[kind, id]
     }
-    return spec
+    return text
 }
 
 function ends_with(text, tail) {
