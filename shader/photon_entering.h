@@ -7,7 +7,9 @@
 // whose parent ran that shader. One unsigned comparison tests the ray type range.
 inline bool is_passage(const RenderState* s, const RenderState* parent,
                        const ShaderDescriptor* shader) {
-    return static_cast<uint32_t>(s->ray_type - kRayTransmitFirst) <=
+    // Unsigned before the subtraction: a ray type near INT32_MIN must wrap,
+    // not overflow.
+    return static_cast<uint32_t>(s->ray_type) - static_cast<uint32_t>(kRayTransmitFirst) <=
                static_cast<uint32_t>(kRayTransmitLast - kRayTransmitFirst) &&
            parent->current_shader == shader;
 }

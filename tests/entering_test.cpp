@@ -1,6 +1,7 @@
 // The entering-or-leaving test, seen through the order of the two indices the
 // library hands to mi_refraction_dir: (1.0, index) entering, (index, 1.0)
 // leaving. The count of passages through this shader's surfaces decides it.
+#include <cstdint>
 #include <deque>
 
 #include "library_fixture.h"
@@ -29,6 +30,8 @@ TEST_F(EnteringTest, ChainsOfStates) {
         {"parent ran S", {{13, true}, {0, true}}, false},
         {"ray type 12", {{12, true}, {0, true}}, true},
         {"ray type 16", {{16, true}, {0, true}}, true},
+        {"lowest ray type", {{INT32_MIN, true}, {0, true}}, true},
+        {"highest ray type", {{INT32_MAX, true}, {0, true}}, true},
         {"ray type 14", {{14, true}, {0, true}}, false},
         {"ray type 15", {{15, true}, {0, true}}, false},
         {"parent ran another descriptor", {{13, true}, {0, false}}, true},
