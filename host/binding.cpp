@@ -1,8 +1,8 @@
 // The resolver of host functions and the loading hook miSetModuleHandle.
 #include "binding.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "host_functions.h"
 #include "platform.h"
@@ -31,27 +31,46 @@ HostBoolean IRISFAN_CALL bind_photon_transmission_specular(const Color* energy,
     return fn ? reinterpret_cast<MiPhotonTransmissionSpecular>(fn)(energy, state, direction) : 0;
 }
 
-// In HostFunction order. mi_random has no stub: its double comes back on the
-// x87 stack, which the library keeps off, so its wrapper gives the neutral
-// 0.0 itself, and its slot is null until bound.
-void* const kUnboundHostFunction[] = {
-    nullptr,
-    reinterpret_cast<void*>(&bind_phen_eval),
-    reinterpret_cast<void*>(&bind_refraction_dir),
-    reinterpret_cast<void*>(&bind_photon_transmission_specular),
-};
-static_assert(sizeof(kUnboundHostFunction) / sizeof(kUnboundHostFunction[0]) ==
-              static_cast<unsigned>(HostFunction::count));
+// Every slot as it is before its function is bound.
+void reset_host_functions() {
+    g_host_functions.random.store(nullptr, std::memory_order_release);
+    g_host_functions.phen_eval.store(&bind_phen_eval, std::memory_order_release);
+    g_host_functions.refraction_dir.store(&bind_refraction_dir, std::memory_order_release);
+    g_host_functions.photon_transmission_specular.store(&bind_photon_transmission_specular,
+                                                        std::memory_order_release);
+}
+
+void store_host_function(HostFunction function, void* address) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    switch (function) {
+        case HostFunction::random:
+            g_host_functions.random.store(reinterpret_cast<MiRandom>(address), relaxed);
+            break;
+        case HostFunction::phen_eval:
+            g_host_functions.phen_eval.store(reinterpret_cast<MiPhenEval>(address), relaxed);
+            break;
+        case HostFunction::refraction_dir:
+            g_host_functions.refraction_dir.store(reinterpret_cast<MiRefractionDir>(address),
+                                                  relaxed);
+            break;
+        case HostFunction::photon_transmission_specular:
+            g_host_functions.photon_transmission_specular.store(
+                reinterpret_cast<MiPhotonTransmissionSpecular>(address), relaxed);
+            break;
+        case HostFunction::count:
+            break;
+    }
+}
 
 }  // namespace
 
-// Initialised by the loader's relocations alone: loading the library runs no
-// code of its own.
-std::atomic<void*> g_host_function_address[] = {
+// A constant initialiser: the slots hold their stubs from the moment the
+// library is mapped, and loading it runs no code of its own.
+HostFunctionSlots g_host_functions = {
     {nullptr},
-    {reinterpret_cast<void*>(&bind_phen_eval)},
-    {reinterpret_cast<void*>(&bind_refraction_dir)},
-    {reinterpret_cast<void*>(&bind_photon_transmission_specular)},
+    {&bind_phen_eval},
+    {&bind_refraction_dir},
+    {&bind_photon_transmission_specular},
 };
 
 namespace {
@@ -68,11 +87,52 @@ constexpr const char* kHostFunctionName[] = {
 static_assert(sizeof(kHostFunctionName) / sizeof(kHostFunctionName[0]) ==
               static_cast<unsigned>(HostFunction::count));
 
-void write_line(const char* line, int length) {
-    if (length > 0) {
-        platform_write_stderr(line, static_cast<size_t>(length));
+// The failure line, formatted by hand rather than by the C library's printf
+// family: where the toolchain links its own printf into the library (MinGW),
+// that would bring floating-point formatting, x87 code included, along.
+struct Line {
+    char text[160];
+    size_t length = 0;
+
+    void append(const char* part) {
+        while (*part != '\0' && length < sizeof text) {
+            text[length++] = *part++;
+        }
     }
-}
+    // As %08x: eight hex digits at least, more if the value needs them.
+    void append_hex8(uintptr_t value) {
+        char digits[2 * sizeof value];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value != 0);
+        for (int pad = count; pad < 8; ++pad) {
+            append("0");
+        }
+        while (count > 0 && length < sizeof text) {
+            text[length++] = digits[--count];
+        }
+    }
+    // As %d.
+    void append_decimal(int value) {
+        // In unsigned arithmetic, so that the most negative int has a magnitude.
+        unsigned magnitude =
+            value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) {
+            append("-");
+        }
+        while (count > 0 && length < sizeof text) {
+            text[length++] = digits[--count];
+        }
+    }
+};
 
 }  // namespace
 
@@ -81,28 +141,30 @@ void* bind_host_function(HostFunction function) {
     void* handle = g_module_handle.load(std::memory_order_acquire);
     if (handle == nullptr) {
         static const char kNullLine[] = "DYNLOAD: dl_handle null\n";
-        write_line(kNullLine, sizeof(kNullLine) - 1);
+        platform_write_stderr(kNullLine, sizeof kNullLine - 1);
     }
     int error = 0;
     void* address = platform_find_function(handle, name, &error);
     if (address == nullptr) {
         // The stub stays, so the next use looks the name up again.
-        char line[160];
-        int length =
-            std::snprintf(line, sizeof line, "dlsym failed on \"%s\" (handle: %08x error: %d)\n",
-                          name, static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)), error);
-        write_line(line, length < static_cast<int>(sizeof line) ? length : sizeof line - 1);
+        // "dlsym failed on \"%s\" (handle: %08x error: %d)\n"
+        Line line;
+        line.append("dlsym failed on \"");
+        line.append(name);
+        line.append("\" (handle: ");
+        line.append_hex8(reinterpret_cast<uintptr_t>(handle));
+        line.append(" error: ");
+        line.append_decimal(error);
+        line.append(")\n");
+        platform_write_stderr(line.text, line.length);
         return nullptr;
     }
-    g_host_function_address[static_cast<unsigned>(function)].store(address,
-                                                                   std::memory_order_relaxed);
+    store_host_function(function, address);
     return address;
 }
 
 IRISFAN_EXPORT int IRISFAN_CALL miSetModuleHandle(void* handle) {
     g_module_handle.store(handle, std::memory_order_release);
-    for (unsigned i = 0; i < static_cast<unsigned>(HostFunction::count); ++i) {
-        g_host_function_address[i].store(kUnboundHostFunction[i], std::memory_order_release);
-    }
+    reset_host_functions();
     return 0;
 }

@@ -9,8 +9,6 @@
 // address, which is written whole.
 #pragma once
 
-#include <atomic>
-
 enum class HostFunction : unsigned {
     random,
     phen_eval,
@@ -19,17 +17,8 @@ enum class HostFunction : unsigned {
     count
 };
 
-// Stored addresses: a stub (null for mi_random) until bound. Relaxed is
-// enough: the address points at code, not at data published alongside it.
-extern std::atomic<void*> g_host_function_address[static_cast<unsigned>(HostFunction::count)];
-
 // The cold path, run by a stub or by host_random: looks the function up in
 // the module of the stored handle, prints the binding's diagnostics, stores
 // the address when found and returns it. Returns null, and leaves the stub
 // (or null) in place, when the lookup fails.
 void* bind_host_function(HostFunction function);
-
-// The hot path: one load (and, for mi_random only, its wrapper's test).
-inline void* bound_host_function(HostFunction function) {
-    return g_host_function_address[static_cast<unsigned>(function)].load(std::memory_order_relaxed);
-}

@@ -36,3 +36,11 @@ void platform_write_stderr(const char* text, size_t length) {
         length -= written;
     }
 }
+
+// The DLL's entry point, in place of the toolchain's start-up code (the
+// library links without it). That code would run on every thread the host
+// starts and reset its x87 state there, changing the host's floating-point
+// environment; the library does no work of its own when it is loaded.
+extern "C" BOOL WINAPI irisfan_dll_entry(HINSTANCE, DWORD, LPVOID) {
+    return TRUE;
+}

@@ -26,5 +26,10 @@ x87=$(objdump -d --no-show-raw-insn "$library" | awk -F'\t' 'NF >= 2 {split($2, 
       grep -E '^f' | grep -vxE 'fstpl' || true)
 [ -z "$x87" ] || fail "x87 instructions in the library: $(echo $x87 | tr '\n' ' ')"
 
+# Loading the library runs no code of its own: no static constructor.
+if nm "$library" | grep -q '_GLOBAL__sub_I'; then
+  fail "the library runs a static constructor when it is loaded"
+fi
+
 [ $status -eq 0 ] && echo "irisfan.so: 32-bit, exports and dependencies as expected, no x87 arithmetic"
 exit $status

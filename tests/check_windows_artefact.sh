@@ -28,13 +28,24 @@ expected="irisfan irisfan_exit irisfan_init irisfan_version miSetModuleHandle "
 addresses=$(grep -cE $'^\t\[ *[0-9]+\] \+base\[' <<<"$headers" || true)
 [ "$addresses" = 5 ] || fail "$addresses entries in the export address table, expected 5"
 
+# KERNEL32.dll, and the C runtime (msvcrt.dll) if anything of it is called.
 imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | sort | tr '\n' ' ')
-[ "$imports" = "KERNEL32.dll msvcrt.dll " ] ||
+[ "$imports" = "KERNEL32.dll msvcrt.dll " ] || [ "$imports" = "KERNEL32.dll " ] ||
   fail "imports '$imports', expected only KERNEL32.dll and msvcrt.dll"
 
+# Loading the library runs no code of its own: no static constructor, and no
+# thread-local storage callback, which would run on every thread of the host.
+if $nm "$library" | grep -q '_GLOBAL__sub_I'; then
+  fail "the library runs a static constructor when it is loaded"
+fi
+grep -qE '^Entry 9 0+ 0+ Thread Storage Directory' <<<"$headers" ||
+  fail "the library has a thread-local storage directory"
+x87_anywhere=$($objdump -d --no-show-raw-insn "$library" |
+  awk -F'\t' 'NF >= 2 {split($2, a, " "); print a[1]}' | grep -E '^f' | grep -vxE 'fstpl' || true)
+[ -z "$x87_anywhere" ] || fail "x87 instructions in the DLL: $(echo $x87_anywhere | tr '\n' ' ')"
+
 # The library's own functions: those defined in its object files. The rest of
-# the text is the toolchain's runtime (DLL start-up, and the C library's
-# formatting behind snprintf).
+# the text, if any, is the toolchain's static runtime.
 [ $# -gt 0 ] || fail "no object files given"
 own=$($nm --defined-only "$@" | awk '$2 ~ /^[Tt]$/ {print $3}' | sort -u)
 [ -n "$own" ] || fail "no functions found in the object files"
