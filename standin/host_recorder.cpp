@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "definedness.h"
+
 HostRecorder& host_recorder() {
     // Each thread's recorder lives until the program ends rather than dying
     // with its thread: on MinGW the storage of a thread_local object can be
@@ -39,18 +41,26 @@ IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
 IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
                                                      const void* parameter) {
     HostRecorder& recorder = host_recorder();
+    STANDIN_CHECK_VALUE_DEFINED(state);
+    STANDIN_CHECK_VALUE_DEFINED(parameter);
     HostCall call{HostCallKind::phen_eval};
     call.state = state;
     call.parameter = parameter;
-    recorder.calls.push_back(call);
     auto value = recorder.script.phen_eval_values.find(parameter);
-    return value != recorder.script.phen_eval_values.end() ? &value->second
-                                                           : recorder.script.phen_eval_default;
+    call.phen_eval_result = value != recorder.script.phen_eval_values.end()
+                                ? &value->second
+                                : recorder.script.phen_eval_default;
+    recorder.calls.push_back(call);
+    return call.phen_eval_result;
 }
 
 IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
                                                           const RenderState* state, float ior_in,
                                                           float ior_out) {
+    STANDIN_CHECK_VALUE_DEFINED(direction);
+    STANDIN_CHECK_VALUE_DEFINED(state);
+    STANDIN_CHECK_VALUE_DEFINED(ior_in);
+    STANDIN_CHECK_VALUE_DEFINED(ior_out);
     HostRecorder& recorder = host_recorder();
     HostCall call{HostCallKind::refraction_dir};
     call.state = state;
@@ -67,6 +77,11 @@ IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
 IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
                                                                         const RenderState* state,
                                                                         const Vector* direction) {
+    // Every byte of both records, the energy's fourth value included: a host
+    // may copy them whole.
+    STANDIN_CHECK_VALUE_DEFINED(state);
+    STANDIN_CHECK_MEMORY_DEFINED(energy, sizeof *energy);
+    STANDIN_CHECK_MEMORY_DEFINED(direction, sizeof *direction);
     HostRecorder& recorder = host_recorder();
     HostCall call{HostCallKind::photon_transmission_specular};
     call.state = state;

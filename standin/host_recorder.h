@@ -18,6 +18,7 @@ struct HostCall {
     const RenderState* state = nullptr;
     double random_result = 0.0;              // mi_random: what it returned
     const void* parameter = nullptr;         // mi_phen_eval: the parameter's address
+    const void* phen_eval_result = nullptr;  // mi_phen_eval: the address it returned
     Vector* direction = nullptr;             // mi_refraction_dir: the record to fill
     float ior_in = 0.0f;                     // mi_refraction_dir
     float ior_out = 0.0f;                    // mi_refraction_dir
