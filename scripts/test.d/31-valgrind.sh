@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The linux-i386 build under valgrind (x86):
+# - memcheck over the whole behavioural suite and the threaded driver: no
+#   invalid read or write, no jump on an undefined value, and no undefined byte
+#   handed to the host (the stand-in host checks each record it receives);
+# - the race detector DRD over the driver: eight threads send photons while
+#   another hands the module handle over again and again. Only the binding's
+#   atomic accesses are suppressed (tests/binding_atomics.supp says why); any
+#   other report, a photon not sent on exactly once, or a crash fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/build linux-i386
+build=build/linux-i386/tests
+
+echo "-- memcheck: behavioural suite"
+valgrind --tool=memcheck --error-exitcode=1 --track-origins=yes -q \
+  "$build/irisfan_tests" --gtest_brief=1
+echo "-- memcheck: threaded driver"
+valgrind --tool=memcheck --error-exitcode=1 --track-origins=yes -q \
+  "$build/irisfan-race-driver" 500
+echo "-- drd: threaded driver"
+valgrind --tool=drd --error-exitcode=1 -q --suppressions=tests/binding_atomics.supp \
+  "$build/irisfan-race-driver" 2000
