@@ -41,9 +41,9 @@ inline float estimate_position(const Color& energy) {
     // No guard on the division: a zero maximum gives IEEE infinities or NaNs,
     // which pass on into the index.
     const double max = static_cast<double>(maximum);
-    const double r = static_cast<float>(static_cast<double>(energy.r) / max);
-    const double g = static_cast<float>(static_cast<double>(energy.g) / max);
-    const double b = static_cast<float>(static_cast<double>(energy.b) / max);
+    const double r = static_cast<double>(static_cast<float>(static_cast<double>(energy.r) / max));
+    const double g = static_cast<double>(static_cast<float>(static_cast<double>(energy.g) / max));
+    const double b = static_cast<double>(static_cast<float>(static_cast<double>(energy.b) / max));
     const double slope = static_cast<double>(kSlope);
 
     switch (dominant) {

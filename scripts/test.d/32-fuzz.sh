@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# libFuzzer (clang, 32-bit) on the loaded library, with AddressSanitizer and
+# UBSan in both the library and the fuzzing host: first every input of the
+# committed corpus, then about 60 seconds of new ones. A broken photon rule,
+# a written host record, a crash or a sanitizer report stops it with a
+# non-zero status and leaves the input in build/linux-i386-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/build linux-i386-fuzz
+fuzzer=build/linux-i386-fuzz/irisfan-fuzzer
+findings=build/linux-i386-fuzz/findings
+mkdir -p "$findings"
+new_inputs=$(mktemp -d)
+trap 'rm -rf "$new_inputs"' EXIT
+export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+# New inputs go to the first folder, so the committed corpus stays as it is.
+"$fuzzer" -max_total_time="${IRISFAN_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$findings/" "$new_inputs" tests/fuzz/corpus 2>&1 |
+  grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'
