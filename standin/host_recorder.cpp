@@ -25,7 +25,7 @@ void reset_host_recorder() {
     host_recorder() = HostRecorder{};
 }
 
-IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
+STANDIN_HOST_FUNCTION double IRISFAN_CALL mi_random() {
     HostRecorder& recorder = host_recorder();
     HostCall call{HostCallKind::random};
     if (recorder.script.random_results.empty()) {
@@ -38,8 +38,8 @@ IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
     return call.random_result;
 }
 
-IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
-                                                     const void* parameter) {
+STANDIN_HOST_FUNCTION const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
+                                                            const void* parameter) {
     HostRecorder& recorder = host_recorder();
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_VALUE_DEFINED(parameter);
@@ -54,9 +54,9 @@ IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
     return call.phen_eval_result;
 }
 
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                          const RenderState* state, float ior_in,
-                                                          float ior_out) {
+STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
+                                                                 const RenderState* state,
+                                                                 float ior_in, float ior_out) {
     STANDIN_CHECK_VALUE_DEFINED(direction);
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_VALUE_DEFINED(ior_in);
@@ -74,9 +74,8 @@ IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
     return recorder.script.refraction_result;
 }
 
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
-                                                                        const RenderState* state,
-                                                                        const Vector* direction) {
+STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_photon_transmission_specular(
+    const Color* energy, const RenderState* state, const Vector* direction) {
     // Every byte of both records, the energy's fourth value included: a host
     // may copy them whole.
     STANDIN_CHECK_VALUE_DEFINED(state);

@@ -54,12 +54,20 @@ HostRecorder& host_recorder();
 // Clears this thread's calls and script.
 void reset_host_recorder();
 
-IRISFAN_EXPORT double IRISFAN_CALL mi_random();
-IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
-                                                     const void* parameter);
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                          const RenderState* state, float ior_in,
-                                                          float ior_out);
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
-                                                                        const RenderState* state,
-                                                                        const Vector* direction);
+// The library calls these on the stack it was called on, which a host built by
+// another compiler may leave aligned to 4 bytes only (misaligned_stack_test);
+// this compiler's code may assume 16, so on 32-bit x86 they realign on entry.
+#if defined(__i386__) && defined(__GNUC__)
+#define STANDIN_HOST_FUNCTION IRISFAN_EXPORT __attribute__((force_align_arg_pointer))
+#else
+#define STANDIN_HOST_FUNCTION IRISFAN_EXPORT
+#endif
+
+STANDIN_HOST_FUNCTION double IRISFAN_CALL mi_random();
+STANDIN_HOST_FUNCTION const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
+                                                            const void* parameter);
+STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
+                                                                 const RenderState* state,
+                                                                 float ior_in, float ior_out);
+STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_photon_transmission_specular(
+    const Color* energy, const RenderState* state, const Vector* direction);

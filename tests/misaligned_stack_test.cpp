@@ -98,6 +98,12 @@ TEST_F(MisalignedStackTest, TrampolineMisalignsTheStack) {
 }
 
 TEST_F(MisalignedStackTest, PhotonsGiveTheSameBits) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer maps each frame's variables to its shadow memory on the
+    // frame alignment it assumes, so on this stack it reports stores into the
+    // library's own locals; the plain build and memcheck run this test.
+    GTEST_SKIP() << "AddressSanitizer needs the stack alignment it assumes";
+#endif
     // Connected indices, so that evaluations are made as well.
     struct {
         irisfan_params params = {1.5f, 1.7f, 1.0f, 2.0f, 4.0f};
