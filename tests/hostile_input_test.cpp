@@ -265,4 +265,32 @@ TEST_F(HostileInputTest, StateChainsOfAnyLength) {
     }
 }
 
+// Every class of ray type on a state whose parent ran the shader: only 13, 14
+// and 15 count as a passage, whatever lies beyond them, the extremes included.
+TEST_F(HostileInputTest, EveryRayTypeClass) {
+    const int32_t ray_types[] = {std::numeric_limits<int32_t>::min(),
+                                 std::numeric_limits<int32_t>::min() + 1,
+                                 -1,
+                                 0,
+                                 12,
+                                 13,
+                                 14,
+                                 15,
+                                 16,
+                                 std::numeric_limits<int32_t>::max() - 1,
+                                 std::numeric_limits<int32_t>::max()};
+    for (int32_t ray_type : ray_types) {
+        for (int32_t parent_ray_type : {std::numeric_limits<int32_t>::min(), 13}) {
+            RenderState parent = make_state(&shader, parent_ray_type);
+            RenderState current = make_state(&shader, ray_type, &parent);
+            const bool passage = ray_type >= 13 && ray_type <= 15;
+            for (const Color& energy : {kWhite, kColoured}) {
+                expect_photon(energy, &current, 0.3, {!passage, 0},
+                              "ray type " + std::to_string(ray_type) + " under " +
+                                  std::to_string(parent_ray_type));
+            }
+        }
+    }
+}
+
 }  // namespace

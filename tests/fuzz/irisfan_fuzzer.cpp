@@ -5,10 +5,10 @@
 //
 // An input, read from its start (missing bytes read as 0):
 //   byte 0         the number of states in the chain, low 4 bits (0: no state)
-//   bytes 1-15     one per state, from the current one upwards: its ray type
-//                  is 11 + the low 3 bits (13 to 15 are transmissions); bits
-//                  3-4 pick its shader: 1 another descriptor, 2 none, else the
-//                  current state's descriptor (the first state's own choice)
+//   bytes 1-15     one per state, from the current one upwards: the low 3
+//                  bits pick its ray type from kRayTypes; bits 3-4 pick its
+//                  shader: 1 another descriptor, 2 none, else the current
+//                  state's descriptor (the first state's own choice)
 //   bytes 16-31    the energy record: red, green, blue and the fourth value
 //   bytes 32-51    the parameter block
 //   bytes 52-59    the draw mi_random returns
@@ -31,6 +31,8 @@ namespace {
 constexpr size_t kArena = 256;
 constexpr size_t kBlockAt = 128;  // 20 bytes of block, words within the arena
 constexpr size_t kMaxStates = 15;
+// The transmissions, their neighbours and the extremes.
+constexpr int32_t kRayTypes[8] = {12, 13, 14, 15, 16, INT32_MIN, INT32_MAX, -1};
 
 class Input {
   public:
@@ -121,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<RenderState> chain(input.byte(0) & 0x0F);
     for (size_t i = 0; i < chain.size() && i < kMaxStates; ++i) {
         const uint8_t link = input.byte(1 + i);
-        chain[i].ray_type = 11 + (link & 7);
+        chain[i].ray_type = kRayTypes[link & 7];
         const unsigned pick = link >> 3 & 3;
         chain[i].current_shader = pick == 1 ? &other : pick == 2 ? nullptr : &descriptor;
         chain[i].parent_state = i + 1 < chain.size() ? &chain[i + 1] : nullptr;
