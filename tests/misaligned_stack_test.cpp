@@ -78,12 +78,6 @@ ExportRun run_every_path(Call call, void* no_host_functions) {
 }
 
 TEST(MisalignedStackTest, EveryExportOnAStackAlignedTo4) {
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer maps each frame's variables to its shadow memory on the
-    // frame alignment it assumes, so on this stack it reports stores into the
-    // library's own locals; the plain build and memcheck run this test.
-    GTEST_SKIP() << "AddressSanitizer needs the stack alignment it assumes";
-#endif
     std::string error;
     void* no_host_functions = standin_open_module(NO_HOST_FUNCTIONS_MODULE_PATH, &error);
     ASSERT_NE(no_host_functions, nullptr) << error;
