@@ -11,10 +11,7 @@ build="${1:-$here/../build/linux-i386}"
 photons="${2:-10000}"
 
 # The budget, per photon.
-# A white photon, no connection, a single state: 200, plus the 12 that the
-# realignment of the stack on entry costs the host-calls floor (51 with it,
-# 39 without), which every library built to the plug-in rules now pays.
-white_budget=212
+white_budget=200          # a white photon, no connection, a single state
 coloured_budget=120       # a coloured photon, a single state
 chain_level_budget=10     # each further state of the chain, white
 binding_budget=2          # per host call once bound: one load and one test

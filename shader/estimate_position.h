@@ -2,6 +2,8 @@
 // spectrum_weights, exact at the pure hues (multiples of 0.2).
 #pragma once
 
+#include "shader/always_inline.h"
+
 #include "host/host_records.h"
 
 namespace estimate_constants {
@@ -18,7 +20,7 @@ constexpr float kBlueBase = 0.8f;           // 0x3F4CCCCD
 // it gets position 0, the red end, so the index stays finite and defined.
 constexpr float kPositionWithoutDominantChannel = 0.0f;
 
-inline float estimate_position(const Color& energy) {
+IRISFAN_ALWAYS_INLINE float estimate_position(const Color& energy) {
     using namespace estimate_constants;
     enum { none, red, green, blue } dominant = none;
     float maximum = kStartingMaximum;

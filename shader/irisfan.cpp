@@ -2,6 +2,8 @@
 // each photon to the spectral split (white) or the re-estimate (coloured).
 #include "shader/irisfan.h"
 
+#include "shader/photon_entry.h"
+
 #include <cmath>
 
 #include "host/host_functions.h"
@@ -78,8 +80,7 @@ IRISFAN_EXPORT void IRISFAN_CALL irisfan_init(RenderState*, irisfan_params* para
 
 IRISFAN_EXPORT void IRISFAN_CALL irisfan_exit(RenderState*, irisfan_params*) {}
 
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL irisfan(Color* energy, RenderState* state,
-                                                irisfan_params* params) {
+HostBoolean IRISFAN_CALL irisfan_photon(Color* energy, RenderState* state, irisfan_params* params) {
     // Results of host calls are never consulted: the photon is always sent on.
     if (is_white(*energy)) {
         send_white_photon(*energy, state, params);
@@ -87,4 +88,9 @@ IRISFAN_EXPORT HostBoolean IRISFAN_CALL irisfan(Color* energy, RenderState* stat
         send_coloured_photon(energy, state, params);
     }
     return 1;
+}
+
+HostBoolean IRISFAN_CALL irisfan_photon_realigned(Color* energy, RenderState* state,
+                                                  irisfan_params* params) {
+    return irisfan_photon(energy, state, params);
 }

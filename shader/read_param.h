@@ -1,6 +1,8 @@
 // Fetching one parameter's value, through the host when it is connected.
 #pragma once
 
+#include "shader/always_inline.h"
+
 #include <cstdint>
 #include <cstring>
 

@@ -13,6 +13,8 @@
 // threshold tests then keep the piece that t lies in (lanes.h).
 #pragma once
 
+#include "shader/always_inline.h"
+
 #include "host/host_records.h"
 #include "shader/lanes.h"
 
@@ -63,7 +65,8 @@ inline Color spectrum_weights(double t) {
 //   0.6 <= t < 0.8  (4 - 5t) x cyan + 1
 //   0.8 <= t < 1.0  (5t - 4) x magenta + 1
 //   t >= 1.0        0
-inline float spectrum_boost(double t, float boost_yellow, float boost_cyan, float boost_magenta) {
+IRISFAN_ALWAYS_INLINE float spectrum_boost(double t, float boost_yellow, float boost_cyan,
+                                           float boost_magenta) {
     const double yellow = static_cast<double>(boost_yellow);
     const double cyan = static_cast<double>(boost_cyan);
     const double magenta = static_cast<double>(boost_magenta);

@@ -26,6 +26,20 @@ x87=$(objdump -d --no-show-raw-insn "$library" | awk -F'\t' 'NF >= 2 {split($2, 
       grep -E '^f' | grep -vxE 'fstpl' || true)
 [ -z "$x87" ] || fail "x87 instructions in the library: $(echo $x87 | tr '\n' ' ')"
 
+# A host may call with the stack aligned only to 4 bytes. The exports make no
+# aligned SSE access to the stack (irisfan only tests the alignment it was
+# given, and realigns before going on if need be).
+exports_code=$(objdump -d --no-show-raw-insn "$library" | awk '
+    /^[0-9a-f]+ <.*>:$/ { name = $2; sub(/^</, "", name); sub(/>:$/, "", name)
+                          keep = (name ~ /^(irisfan|irisfan_init|irisfan_exit|irisfan_version|miSetModuleHandle)$/) }
+    keep && NF { print name "\t" $0 }')
+[ -n "$exports_code" ] || fail "the exports' code was not found"
+aligned=$(awk -F'\t' 'NF >= 3 { split($3, a, " "); op = a[1]
+      if ($3 !~ /\(%e[sb]p/) next
+      if (op ~ /^(push|pop|movu|movs[sd]$|movq$|movd$|movl|movh|cvt|ucomis|comis|(add|sub|mul|div|min|max|sqrt)s[sd]$)/) next
+      if (op ~ /^(mova|movdqa|movntdq|[a-z]+p[sd]$|p[a-z]+$)/) print $1 ": " $3 }' <<<"$exports_code")
+[ -z "$aligned" ] || fail "aligned SSE access to the stack in an export: $aligned"
+
 # Loading the library runs no code of its own: no static constructor.
 if nm "$library" | grep -q '_GLOBAL__sub_I'; then
   fail "the library runs a static constructor when it is loaded"

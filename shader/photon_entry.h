@@ -1,0 +1,22 @@
+// The photon entry point behind the export irisfan.
+//
+// The export itself is a few instructions per platform (photon_entry_*): a
+// host built by another compiler may call it with the stack aligned only to 4
+// bytes, while irisfan_photon keeps SSE values in 16-byte stack slots. So the
+// export tests the alignment it was given and goes on to irisfan_photon when
+// it is the 16 bytes of the ABI, at no cost, or to irisfan_photon_realigned,
+// which realigns its frame first.
+#pragma once
+
+#include "host/abi.h"
+#include "host/host_records.h"
+#include "shader/irisfan_params.h"
+
+extern "C" {
+// Not inlined into the realigning path, so the photon's code exists once.
+__attribute__((noinline)) HostBoolean IRISFAN_CALL irisfan_photon(Color* energy, RenderState* state,
+                                                                  irisfan_params* params);
+
+__attribute__((force_align_arg_pointer, noinline)) HostBoolean IRISFAN_CALL
+irisfan_photon_realigned(Color* energy, RenderState* state, irisfan_params* params);
+}
