@@ -2,14 +2,13 @@
 // each photon to the spectral split (white) or the re-estimate (coloured).
 #include "shader/irisfan.h"
 
-#include "shader/photon_entry.h"
-
 #include <cmath>
 
 #include "host/host_functions.h"
 #include "shader/estimate_position.h"
 #include "shader/ior_at.h"
 #include "shader/photon_entering.h"
+#include "shader/photon_entry.h"
 #include "shader/read_param.h"
 #include "shader/spectrum_ramp.h"
 #include "shader/split_energy.h"
