@@ -1,16 +1,16 @@
-// The photon shader irisfan: its exported entry points and the dispatch of
-// each photon to the spectral split (white) or the re-estimate (coloured).
+// The photon shader irisfan: the dispatch of each photon to the spectral split
+// (white) or the re-estimate (coloured).
 #include "shader/irisfan.h"
 
 #include <cmath>
 
 #include "host/host_functions.h"
+#include "shader/colour_ramp.h"
 #include "shader/estimate_position.h"
 #include "shader/ior_at.h"
 #include "shader/photon_entering.h"
 #include "shader/photon_entry.h"
 #include "shader/read_param.h"
-#include "shader/spectrum_ramp.h"
 #include "shader/split_energy.h"
 
 namespace {
@@ -65,19 +65,6 @@ void send_coloured_photon(const Color* energy, const RenderState* state,
 }
 
 }  // namespace
-
-IRISFAN_EXPORT int IRISFAN_CALL irisfan_version(void) {
-    return 1;
-}
-
-IRISFAN_EXPORT void IRISFAN_CALL irisfan_init(RenderState*, irisfan_params* params,
-                                              HostBoolean* init_req) {
-    if (params == nullptr && init_req != nullptr) {
-        *init_req = 0;
-    }
-}
-
-IRISFAN_EXPORT void IRISFAN_CALL irisfan_exit(RenderState*, irisfan_params*) {}
 
 HostBoolean IRISFAN_CALL irisfan_photon(Color* energy, RenderState* state, irisfan_params* params) {
     // Results of host calls are never consulted: the photon is always sent on.

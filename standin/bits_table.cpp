@@ -11,23 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "standin/float_bits.h"
 #include "standin/host_recorder.h"
 #include "standin/platform.h"
 #include "standin/shader_library.h"
 
 namespace {
-
-uint32_t bits(float value) {
-    uint32_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
-}
-
-uint64_t bits(double value) {
-    uint64_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
-}
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

@@ -37,12 +37,6 @@ std::vector<float> float_classes() {
     return classes;
 }
 
-double double_from_bits(uint64_t b) {
-    double value;
-    std::memcpy(&value, &b, sizeof value);
-    return value;
-}
-
 // Every class of draw a host may return: below 0, 0, each threshold of the
 // ramp with its two neighbouring doubles, 1, above 1, infinities and NaNs.
 std::vector<double> draw_classes() {

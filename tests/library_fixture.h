@@ -8,23 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "standin/float_bits.h"
 #include "standin/host_recorder.h"
 #include "standin/shader_library.h"
 
 // The built library; loaded once per test program and never unloaded.
 const ShaderLibrary& shader_library();
-
-inline uint32_t bits(float value) {
-    uint32_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
-}
-
-inline float from_bits(uint32_t b) {
-    float value;
-    std::memcpy(&value, &b, sizeof value);
-    return value;
-}
 
 // A render state for one photon at a surface of the material, run by `shader`.
 inline RenderState make_state(const ShaderDescriptor* shader, int32_t ray_type = 13,

@@ -52,12 +52,6 @@ Split reference_split(double t, const irisfan_params& p, const Color& in) {
             {channel(r, in.r), channel(g, in.g), channel(b, in.b), 0.0f}};
 }
 
-double from_bits64(uint64_t b) {
-    double value;
-    std::memcpy(&value, &b, sizeof value);
-    return value;
-}
-
 std::vector<double> draws() {
     std::vector<double> t;
     const double inf = std::numeric_limits<double>::infinity();
@@ -82,7 +76,7 @@ std::vector<double> draws() {
     // arithmetic, so a chosen operand that is not t's own NaN shows.
     for (uint64_t nan : {0x7FF8000000000000ull, 0xFFF8000000000000ull, 0x7FF800000000ABCDull,
                          0xFFFC000000001234ull}) {
-        t.push_back(from_bits64(nan));
+        t.push_back(double_from_bits(nan));
     }
     uint32_t x = 2463534242u;  // xorshift32, a fixed sequence
     for (int i = 0; i < 4000; ++i) {

@@ -14,17 +14,12 @@
 #include "glass/glass_params.h"
 #include "glass/output.h"
 #include "run_command.h"
+#include "standin/float_bits.h"
 
 namespace {
 
 CommandResult glass(const std::vector<std::string>& arguments) {
     return run_command(IRISFAN_GLASS_PATH, arguments);
-}
-
-uint32_t bits(float value) {
-    uint32_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
 }
 
 // name -> value, from --format pairs.

@@ -6,14 +6,9 @@
 
 #include "glass/glass_params.h"
 #include "prism/options.h"
+#include "standin/float_bits.h"
 
 namespace {
-
-uint32_t bits(float value) {
-    uint32_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
-}
 
 bool resolve(std::vector<const char*> args, irisfan_params* params, std::string* error) {
     args.insert(args.begin(), "irisfan-prism");

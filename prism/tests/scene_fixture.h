@@ -10,14 +10,9 @@
 
 #include "prism/prism_formula.h"
 #include "prism/scene_host.h"
+#include "standin/float_bits.h"
 
 const ShaderLibrary& shader_library();
-
-inline uint32_t bits(float value) {
-    uint32_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
-}
 
 inline double radians(double degrees) {
     return degrees * (kPi / 180.0);

@@ -1,5 +1,6 @@
-// The companions of a floor's photon entry point: the same contracts as
-// irisfan's, so that a host loads a floor exactly as it loads the library.
+// The photon entry point's companions: version, init and exit. Shared by the
+// library and the floors it is measured against, so that a host loads each
+// of them the same way.
 #include "shader/irisfan.h"
 
 IRISFAN_EXPORT int IRISFAN_CALL irisfan_version(void) {

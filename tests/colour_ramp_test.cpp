@@ -19,7 +19,7 @@ void expect_same_bits(const Color& actual, const Color& expected) {
     EXPECT_EQ(bits(actual.b), bits(expected.b)) << actual.b << " against " << expected.b;
 }
 
-using SpectrumTest = LibraryTest;
+using ColourRampTest = LibraryTest;
 
 struct SplitCase {
     double t;  // the double nearest the decimal, as mi_random returns it
@@ -28,7 +28,7 @@ struct SplitCase {
 };
 
 // ior_red 1.5, ior_magenta 1.7, boosts (1, 2, 4), incoming energy (1, 1, 1).
-TEST_F(SpectrumTest, WhitePhotonSplitTable) {
+TEST_F(ColourRampTest, WhitePhotonSplitTable) {
     const SplitCase cases[] = {
         {0.0, 1.5f, {1, 0, 0, 0}},
         {0.1, 1.52f, {1.125f, 0.375f, 0, 0}},
@@ -53,7 +53,7 @@ TEST_F(SpectrumTest, WhitePhotonSplitTable) {
     }
 }
 
-TEST_F(SpectrumTest, EachChannelScalesItsOwnIncomingChannel) {
+TEST_F(ColourRampTest, EachChannelScalesItsOwnIncomingChannel) {
     expect_same_bits(trace({3, 3, 3, 0}, 0.3).outgoing, {1.125f, 3.375f, 0, 0});
     expect_same_bits(trace({3, 3, 3, 0}, 0.9).outgoing, {2.25f, 0, 6.75f, 0});
     // Negative white energy is not clamped: weights (0.25, 0, 0.75), factor 3.
@@ -63,7 +63,7 @@ TEST_F(SpectrumTest, EachChannelScalesItsOwnIncomingChannel) {
 // With every boost 0 the factor is 1 below 1.0, so the energy sent on from
 // (1, 1, 1) is the weights themselves. The thresholds are the doubles nearest
 // 0.4 and 0.8: a t a hair above belongs to the piece above.
-TEST_F(SpectrumTest, WeightsAtTheThresholds) {
+TEST_F(ColourRampTest, WeightsAtTheThresholds) {
     params.boost_yellow = params.boost_cyan = params.boost_magenta = 0.0f;
     const struct {
         double t;
@@ -93,7 +93,7 @@ TEST_F(SpectrumTest, WeightsAtTheThresholds) {
 
 // Energy 1 at 0, 0.4 and 0.8, 1 + boost at 0.2 and 0.6, towards 1 + boost
 // just below 1, and 0 from 1.0 upwards; the pieces agree at their borders.
-TEST_F(SpectrumTest, FactorPieces) {
+TEST_F(ColourRampTest, FactorPieces) {
     params = {1.5f, 1.7f, 0.5f, -3.0f, 8.0f};
     const struct {
         double t;
@@ -114,7 +114,7 @@ TEST_F(SpectrumTest, FactorPieces) {
     }
 }
 
-TEST_F(SpectrumTest, NonFiniteDraws) {
+TEST_F(ColourRampTest, NonFiniteDraws) {
     // NaN falls in the lowest piece: NaN red and green weights, factor and
     // index; blue weight +0, so blue goes on as 0.
     const PhotonTrace nan = trace({1, 1, 1, 0}, std::nan(""));
@@ -132,7 +132,7 @@ TEST_F(SpectrumTest, NonFiniteDraws) {
 
 // A split photon that comes back coloured is placed on the ramp again. With
 // ior_red 0 and ior_magenta 1 the index is the estimate itself, bit for bit.
-TEST_F(SpectrumTest, RoundTripThroughTheRamp) {
+TEST_F(ColourRampTest, RoundTripThroughTheRamp) {
     params = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     const struct {
         double t;
@@ -162,7 +162,7 @@ TEST_F(SpectrumTest, RoundTripThroughTheRamp) {
     }
 }
 
-TEST_F(SpectrumTest, EstimateOfOtherColours) {
+TEST_F(ColourRampTest, EstimateOfOtherColours) {
     params = {0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     const struct {
         Color colour;
@@ -192,7 +192,7 @@ TEST_F(SpectrumTest, EstimateOfOtherColours) {
 
 // No channel above the starting maximum (about -1e36): no formula applies,
 // and the photon is placed at 0, the red end.
-TEST_F(SpectrumTest, ColourWithoutDominantChannelIsPlacedAtRed) {
+TEST_F(ColourRampTest, ColourWithoutDominantChannelIsPlacedAtRed) {
     params = {1.25f, 1.75f, 0.0f, 0.0f, 0.0f};
     const float floor = -1e36f;
     const Color cases[] = {
