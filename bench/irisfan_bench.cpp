@@ -1,7 +1,8 @@
 // Photons per second through the loaded libraries, at 1 to 8 threads, with
 // the ratios that matter printed at the end of the run: a white and a coloured
-// photon against the host-calls floor, and the library's thread scaling
-// against the null shader's, all measured in this one run.
+// photon against the host-calls floor, a white photon against the
+// straightforward implementation, and the library's thread scaling against
+// the null shader's, all measured in this one run.
 //
 //   irisfan-bench [--irisfan=PATH] [--benchmark_filter=...] [--benchmark_repetitions=N] ...
 #include <benchmark/benchmark.h>
@@ -110,11 +111,12 @@ void print_summary(const RateKeeper& keeper, int most_threads) {
     const double null_1 = keeper.rate("null_shader/white", 1);
     const double null_n = keeper.rate("null_shader/white", most_threads);
     std::printf("\nsummary, from this run:\n");
-    for (const char* name : {"irisfan/white", "irisfan/coloured"}) {
+    for (const char* name : {"irisfan/white", "irisfan/coloured", "straightforward/white",
+                             "straightforward/coloured"}) {
         const double rate = keeper.rate(name, 1);
         if (floor > 0.0 && rate > 0.0) {
             std::printf(
-                "  %-18s %.2f times the host-calls floor's time per photon%s\n", name, floor / rate,
+                "  %-24s %.2f times the host-calls floor's time per photon%s\n", name, floor / rate,
                 std::string(name) == "irisfan/white"
                     ? (floor / rate <= kWhiteTimeGoal ? " (goal 2.5: met)" : " (goal 2.5: MISSED)")
                     : "");
@@ -122,6 +124,14 @@ void print_summary(const RateKeeper& keeper, int most_threads) {
     }
     const double white_1 = keeper.rate("irisfan/white", 1);
     const double white_n = keeper.rate("irisfan/white", most_threads);
+    // Against the same rules written the plain way: unlike the floor, a
+    // library with arithmetic of its own, whose time moves with the
+    // machine's as the library's does.
+    const double plain_1 = keeper.rate("straightforward/white", 1);
+    if (plain_1 > 0.0 && white_1 > 0.0) {
+        std::printf("  %-24s %.2f of straightforward/white's time per photon\n", "irisfan/white",
+                    plain_1 / white_1);
+    }
     if (most_threads > 1 && null_1 > 0.0 && null_n > 0.0 && white_1 > 0.0 && white_n > 0.0) {
         const double null_speed_up = null_n / null_1;
         const double speed_up = white_n / white_1;
@@ -158,17 +168,19 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    ShaderLibrary irisfan, null_shader, host_calls_floor;
+    ShaderLibrary irisfan, null_shader, host_calls_floor, straightforward;
     std::string error;
     if (!load_shader_library(irisfan_path, &irisfan, &error) ||
         !load_shader_library(NULL_SHADER_PATH, &null_shader, &error) ||
-        !load_shader_library(HOST_CALLS_FLOOR_PATH, &host_calls_floor, &error)) {
+        !load_shader_library(HOST_CALLS_FLOOR_PATH, &host_calls_floor, &error) ||
+        !load_shader_library(STRAIGHTFORWARD_PATH, &straightforward, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     make_bench_scene(&g_scene);
     void* host = standin_self_module();
-    for (const ShaderLibrary* library : {&irisfan, &null_shader, &host_calls_floor}) {
+    for (const ShaderLibrary* library :
+         {&irisfan, &null_shader, &host_calls_floor, &straightforward}) {
         library->set_module_handle(host);
     }
     irisfan_params* params = &g_scene.params.params;
@@ -188,6 +200,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("irisfan/white_chain_16", send_white, &irisfan,
                                      chain_head(&g_scene, 16), params),
         benchmark::RegisterBenchmark("irisfan/first_photon", send_first_photon, &irisfan, host),
+        benchmark::RegisterBenchmark("straightforward/white", send_white, &straightforward,
+                                     chain_head(&g_scene, 1), params),
+        benchmark::RegisterBenchmark("straightforward/coloured", send_coloured, &straightforward),
     };
     const std::vector<int> threads = thread_counts();
     for (benchmark::internal::Benchmark* bench : cases) {
