@@ -40,12 +40,17 @@ void send_white_photon(const Color& energy, const RenderState* state,
 
     const double t = host_random();  // Used as returned: never clamped or rounded.
     const float ior = ior_at(p.ior_red, p.ior_magenta, t);
-    const Color weights = spectrum_weights(t);
-    const float factor = spectrum_boost(t, p.boost_yellow, p.boost_cyan, p.boost_magenta);
 
     Vector direction = {0.0f, 0.0f, 0.0f};  // Never hand the host uninitialised bytes.
     refract(&direction, state, ior);
 
+    // The weights and the factor depend on t and the parameters alone, so
+    // they come out the same on either side of the refraction call. Worked
+    // out after it, they need not be kept across it: t stays where the host's
+    // result was stored, and no value on the way to the outgoing energy waits
+    // on a reload.
+    const Color weights = spectrum_weights(t);
+    const float factor = spectrum_boost(t, p.boost_yellow, p.boost_cyan, p.boost_magenta);
     const Color outgoing = split_energy(weights, energy, factor);
     host_photon_transmission_specular(&outgoing, state, &direction);
 }
