@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Counts the instructions per photon spent in the library's own code (the host
 # functions' bodies excluded) under callgrind, for irisfan.so, the two floors
-# and the straightforward implementation, and checks irisfan.so against its budget. Exits non-zero when a
-# limit is exceeded. Instruction counts repeat from run to run; times do not.
+# and the straightforward implementation, and checks irisfan.so against its
+# budget. Exits non-zero when a limit is exceeded. Instruction counts repeat
+# from run to run; times do not.
 #
 #   bench/count_instructions.sh [BUILD_DIR] [PHOTONS]
 set -euo pipefail
