@@ -1,7 +1,9 @@
 // The shader's rules written the plain way, as a first implementation has
 // them: one function for each rule, not inlined, a branch for each piece of the
-// ramp, and no thought for cost. Built with irisfan.so's binding and exports, it
-// is what the benchmark and the instruction count measure the library against;
+// ramp, and no thought for cost. Only the position of a coloured photon is the
+// library's own estimate_position, which is plain code already, called here
+// as a function of its own. Built with irisfan.so's binding and exports, it is
+// what the benchmark and the instruction count measure the library against;
 // the straightforward tests check it gives the library's bits.
 #include <cstdint>
 #include <cstring>
@@ -95,6 +97,10 @@ STRAIGHTFORWARD float channel(float weight, float incoming, float factor) {
                               static_cast<double>(factor));
 }
 
+STRAIGHTFORWARD float position_of_colour(const Color& energy) {
+    return estimate_position(energy);
+}
+
 STRAIGHTFORWARD void refract(Vector* direction, const RenderState* state, float ior) {
     if (photon_entering(state)) {
         host_refraction_dir(direction, state, 1.0f, ior);
@@ -126,7 +132,7 @@ IRISFAN_EXPORT HostBoolean IRISFAN_CALL irisfan(Color* energy, RenderState* stat
                                 channel(weights.b, energy->b, factor), 0.0f};
         host_photon_transmission_specular(&outgoing, state, &direction);
     } else {
-        const float t = estimate_position(*energy);
+        const float t = position_of_colour(*energy);
         const float ior_red = read_param(state, &params->ior_red);
         const float ior_magenta = read_param(state, &params->ior_magenta);
         refract(&direction, state, ior_at(ior_red, ior_magenta, static_cast<double>(t)));
