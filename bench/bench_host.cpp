@@ -1,4 +1,4 @@
-#include "bench_host.h"
+#include "bench/bench_host.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "host/abi.h"
-#include "host/host_records.h"
-#include "shader/irisfan_params.h"
+#include "irisfan/abi.h"
+#include "irisfan/host_records.h"
+#include "irisfan/params.h"
 
 // The sum of every energy this thread has sent on; read it so that no
 // photon's work can be optimised away.

@@ -34,11 +34,14 @@ dump_of() {  # LIBRARY_NAME KIND
 }
 
 # Own instructions per photon, and those of them that the debug line
-# information places in the binding's source (the stored addresses' loads and
-# any test beside them), one decimal. Line information follows the compiler's
-# scheduling, so an instruction moved next to a load may count with it.
+# information places in the loads of the stored addresses (the atomic header),
+# one decimal: what the binding adds to a call. The wrappers' own lines
+# (plugin/host_calls.h) also carry the pushes of the call's arguments, which
+# any call makes, so they are not counted. Line information follows the
+# compiler's scheduling, so an instruction moved next to a load may count
+# with it.
 per_photon() {  # LIBRARY_NAME KIND -> "OWN BINDING"
-  awk -v object="$1" -v 'file=host/binding\.h$|/atomic_base\.h$' \
+  awk -v object="$1" -v 'file=/atomic_base\.h$' \
     -f "$here/callgrind_self_cost.awk" "$(dump_of "$1" "$2")" |
     awk -v n="$photons" '{ printf "%.1f %.1f\n", $1 / n, $2 / n }'
 }

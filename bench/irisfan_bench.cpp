@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_host.h"
-#include "standin/platform.h"
+#include "standin/host_seam.h"
 #include "standin/shader_library.h"
 
 namespace {

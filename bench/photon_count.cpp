@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/bench_host.h"
-#include "standin/platform.h"
+#include "standin/host_seam.h"
 #include "standin/shader_library.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "glass/catalogue.h"
 
 #include <algorithm>
 #include <cctype>

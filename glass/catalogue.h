@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dispersion.h"
+#include "glass/dispersion.h"
 
 struct CatalogueGlass {
     const char* name;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "glass_params.h"
-#include "output.h"
+#include "glass/glass_params.h"
+#include "glass/output.h"
 
 struct CommandLine {
     bool help = false;

@@ -1,4 +1,4 @@
-#include "dispersion.h"
+#include "glass/dispersion.h"
 
 #include <cmath>
 

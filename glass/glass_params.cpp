@@ -1,9 +1,9 @@
-#include "glass_params.h"
+#include "glass/glass_params.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "catalogue.h"
+#include "glass/catalogue.h"
 
 namespace {
 

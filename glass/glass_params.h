@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shader/irisfan_params.h"
-#include "white_balance.h"
+#include "glass/white_balance.h"
+#include "irisfan/params.h"
 
 // The accepted ranges.
 constexpr double kShortestWavelength_nm = 300.0;

@@ -1,9 +1,9 @@
-#include "output.h"
+#include "glass/output.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "catalogue.h"
+#include "glass/catalogue.h"
 
 namespace {
 

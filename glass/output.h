@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "glass_params.h"
+#include "glass/glass_params.h"
 
 enum class OutputFormat { table, pairs, json };
 

@@ -1,4 +1,4 @@
-#include "white_balance.h"
+#include "glass/white_balance.h"
 
 Boosts boosts_for_white(double k) {
     const double magenta = 10.0 * k - 2.0;

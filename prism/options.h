@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "irisfan/params.h"
 #include "prism/photon_stream.h"
-#include "shader/irisfan_params.h"
 
 // The shader's five parameters in block order, by the names the options and
 // the JSON use.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "host/host_records.h"
+#include "irisfan/host_records.h"
 #include "prism/frame.h"
 #include "prism/scene_host.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "host/host_records.h"
+#include "irisfan/host_records.h"
 #include "prism/photon_stream.h"
 #include "prism/scene_geometry.h"
 #include "standin/shader_library.h"

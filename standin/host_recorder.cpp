@@ -1,9 +1,9 @@
-#include "host_recorder.h"
+#include "standin/host_recorder.h"
 
 #include <memory>
 #include <mutex>
 
-#include "definedness.h"
+#include "standin/definedness.h"
 
 HostRecorder& host_recorder() {
     // Each thread's recorder lives until the program ends rather than dying

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "host/abi.h"
-#include "host/host_records.h"
+#include "irisfan/abi.h"
+#include "irisfan/host_records.h"
 
 enum class HostCallKind { random, phen_eval, refraction_dir, photon_transmission_specular };
 

@@ -1,6 +1,6 @@
-#include "shader_library.h"
+#include "standin/shader_library.h"
 
-#include "platform.h"
+#include "standin/host_seam.h"
 
 namespace {
 

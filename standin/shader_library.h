@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shader/irisfan.h"
+#include "irisfan/irisfan.h"
 
 struct ShaderLibrary {
     void* module = nullptr;

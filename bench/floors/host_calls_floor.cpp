@@ -2,8 +2,8 @@
 // photon entry point makes a white photon's three host calls (draw,
 // refraction, transmission) and no arithmetic of its own. What a white photon
 // costs before any of the shader's maths.
-#include "host/host_functions.h"
-#include "shader/irisfan.h"
+#include "irisfan/irisfan.h"
+#include "plugin/host_calls.h"
 
 IRISFAN_EXPORT HostBoolean IRISFAN_CALL irisfan(Color* energy, RenderState* state,
                                                 irisfan_params*) {

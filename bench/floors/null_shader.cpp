@@ -1,8 +1,8 @@
 // The null shader: a library with irisfan's exports and binding whose photon
 // entry point only sends the photon on, unchanged. What the host pays for
 // calling any photon shader at all.
-#include "host/host_functions.h"
-#include "shader/irisfan.h"
+#include "irisfan/irisfan.h"
+#include "plugin/host_calls.h"
 
 IRISFAN_EXPORT HostBoolean IRISFAN_CALL irisfan(Color* energy, RenderState* state,
                                                 irisfan_params*) {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "host/host_functions.h"
-#include "shader/estimate_position.h"
-#include "shader/irisfan.h"
+#include "irisfan/irisfan.h"
+#include "plugin/estimate_position.h"
+#include "plugin/host_calls.h"
 
 #define STRAIGHTFORWARD __attribute__((noinline))
 

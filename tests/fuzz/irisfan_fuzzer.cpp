@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "standin/platform.h"
+#include "standin/host_seam.h"
 #include "standin/shader_library.h"
-#include "tests/photon_checks.h"
+#include "tests/support/photon_checks.h"
 
 namespace {
 

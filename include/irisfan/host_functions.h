@@ -1,0 +1,29 @@
+// The host functions the plug-in calls, as the host exports them by name from
+// the module handed to miSetModuleHandle. The plug-in binds each by name at its
+// first use. Pointers to host records are const where the plug-in only hands
+// over what it read: it never writes host memory.
+#pragma once
+
+#include "irisfan/abi.h"
+#include "irisfan/host_records.h"
+
+/// "mi_random": a double from 0 to 1, the host's next random number.
+using MiRandom = double(IRISFAN_CALL*)();
+
+/// "mi_phen_eval": evaluates the connected parameter whose slot is
+/// `parameter`; returns the address of the value, a 32-bit float that the
+/// plug-in copies at once.
+using MiPhenEval = const void*(IRISFAN_CALL*)(const RenderState* state, const void* parameter);
+
+/// "mi_refraction_dir": fills `direction` with the photon's refracted
+/// direction, from the index of the side it comes from (`ior_in`) to that of
+/// the side it goes to (`ior_out`). Its result is not consulted.
+using MiRefractionDir = HostBoolean(IRISFAN_CALL*)(Vector* direction, const RenderState* state,
+                                                   float ior_in, float ior_out);
+
+/// "mi_photon_transmission_specular": sends the photon on with `energy` along
+/// `direction`; both records are read during the call only. Its result is
+/// not consulted.
+using MiPhotonTransmissionSpecular = HostBoolean(IRISFAN_CALL*)(const Color* energy,
+                                                                const RenderState* state,
+                                                                const Vector* direction);

@@ -1,0 +1,144 @@
+// irisfan-prism: a white beam traced through a glass prism by the irisfan
+// library, loaded by file name as a rendering host loads it. Writes a picture
+// of the fan of colours and prints a table of what came out.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "prism/options.h"
+#include "prism/picture.h"
+#include "prism/prism_formula.h"
+#include "prism/prism_platform.h"
+#include "prism/progress.h"
+#include "prism/report.h"
+#include "prism/run_scene.h"
+#include "standin/host_seam.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kFailed = 1;
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "irisfan-prism: %s\n", message.c_str());
+    return status;
+}
+
+double radians(double degrees) {
+    return degrees * (kPi / 180.0);
+}
+
+// The pending outputs of a run; whatever is not committed is removed.
+struct Outputs {
+    PendingFile png;
+    PendingFile json;
+    bool want_json = false;
+    ~Outputs() {
+        discard_pending_file(&png);
+        discard_pending_file(&json);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrismOptions options;
+    std::string error;
+    if (!parse_options(argc, argv, &options, &error)) {
+        return fail(error + " (see --help)", kBadInput);
+    }
+    if (options.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+
+    SceneSetup setup{};
+    if (!resolve_params(options, &setup.params, &error)) {
+        return fail(error, kBadInput);
+    }
+    const double apex = radians(options.apex_deg);
+    double incidence = radians(options.incidence_deg);
+    if (options.incidence_min) {
+        const double mid = (static_cast<double>(setup.params.ior_red) +
+                            static_cast<double>(setup.params.ior_magenta)) /
+                           2.0;
+        incidence = minimum_deviation_incidence(apex, mid);
+        if (std::isnan(incidence)) {
+            char message[200];
+            std::snprintf(message, sizeof message,
+                          "--incidence \"min\": no ray has minimum deviation through an apex of "
+                          "%g deg at index %g (n sin(A/2) > 1); give an angle",
+                          options.apex_deg, mid);
+            return fail(message, kBadInput);
+        }
+    }
+    setup.geometry = make_scene_geometry(apex, incidence, static_cast<double>(setup.params.ior_red),
+                                         static_cast<double>(setup.params.ior_magenta));
+
+    const bool default_library = options.library.empty();
+    const std::string library_path =
+        default_library ? program_folder() + "/irisfan.so" : options.library;
+    ShaderLibrary library;
+    if (!load_shader_library(library_path.c_str(), &library, &error)) {
+        // The loader's message names the file.
+        return fail(std::string(default_library ? "the default library: " : "--library: ") + error,
+                    kFailed);
+    }
+
+    Outputs outputs;
+    std::string reason;
+    if (!open_pending_file(options.out, &outputs.png, &reason)) {
+        return fail("--out \"" + options.out + "\": cannot write: " + reason, kFailed);
+    }
+    outputs.want_json = !options.json.empty();
+    if (outputs.want_json && !open_pending_file(options.json, &outputs.json, &reason)) {
+        return fail("--json \"" + options.json + "\": cannot write: " + reason, kFailed);
+    }
+
+    library.set_module_handle(standin_self_module());
+    setup.library = &library;
+    HostBoolean init_req = 1;
+    library.init(nullptr, &setup.params, &init_req);
+
+    const unsigned threads = options.threads > 0
+                                 ? options.threads
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
+    RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
+                       threads, options.width,   options.height, &progress};
+    const RunResult run = run_scene(request);
+    library.exit(nullptr, &setup.params);
+
+    const RunReport report{&setup, &run, options.photons, options.seed, threads};
+    const std::vector<unsigned char> png = encode_png(compose_picture(run, setup.geometry));
+    if (png.empty()) {
+        return fail("--out \"" + options.out + "\": the picture could not be encoded", kFailed);
+    }
+    if (!write_pending_file(&outputs.png, png.data(), png.size(), &reason)) {
+        return fail("--out \"" + options.out + "\": cannot write: " + reason, kFailed);
+    }
+    if (outputs.want_json) {
+        const std::string json = json_text(report);
+        if (!write_pending_file(&outputs.json, json.data(), json.size(), &reason)) {
+            return fail("--json \"" + options.json + "\": cannot write: " + reason, kFailed);
+        }
+    }
+    if (!commit_pending_file(&outputs.png, &reason)) {
+        return fail("--out \"" + options.out + "\": cannot write: " + reason, kFailed);
+    }
+    if (outputs.want_json && !commit_pending_file(&outputs.json, &reason)) {
+        return fail("--json \"" + options.json + "\": cannot write: " + reason, kFailed);
+    }
+
+    if (!options.quiet) {
+        std::printf("irisfan-prism: %s, version %d\n", library_path.c_str(), library.version());
+        std::fputs(table_text(report).c_str(), stdout);
+        std::printf("wrote %s (%dx%d, %llu photon paths drawn) in %.2f s on %u threads\n",
+                    options.out.c_str(), options.width, options.height,
+                    static_cast<unsigned long long>(run.drawn_paths), run.seconds, threads);
+    }
+    unload_shader_library(&library);
+    return 0;
+}

@@ -1,0 +1,220 @@
+// The built irisfan-glass, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "glass/catalogue.h"
+#include "glass/glass_params.h"
+#include "glass/output.h"
+#include "tests/glass/run_command.h"
+#include "tests/support/float_bits.h"
+
+namespace {
+
+CommandResult glass(const std::vector<std::string>& arguments) {
+    return run_command(IRISFAN_GLASS_PATH, arguments);
+}
+
+// name -> value, from --format pairs.
+std::vector<std::pair<std::string, float>> read_pairs(const std::string& out) {
+    std::vector<std::pair<std::string, float>> pairs;
+    std::istringstream lines(out);
+    std::string name, value;
+    while (lines >> name >> value) {
+        pairs.emplace_back(name, std::strtof(value.c_str(), nullptr));
+    }
+    return pairs;
+}
+
+TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;  // a part of what stderr must say
+    } cases[] = {
+        // unknown glass, with the nearest names
+        {{"crwn"}, "unknown glass \"crwn\"; nearest: crown"},
+        {{"diamnod", "--white", "1"}, "nearest: diamond"},
+        // not a number
+        {{"crown", "--white", "abc"}, "--white needs a number, got \"abc\""},
+        {{"--abbe", "1.5", "x"}, "--abbe needs a number, got \"x\""},
+        {{"crown", "--red-nm", "700nm"}, "--red-nm needs a number"},
+        {{"crown", "--white", "nan"}, "--white needs a number"},
+        {{"crown", "--boosts", "1", "inf", "1"}, "--boosts needs a number"},
+        // wavelengths
+        {{"crown", "--red-nm", "1200"}, "red wavelength 1200 nm is outside 300 to 1000 nm"},
+        {{"--abbe", "1.5", "60", "--violet-nm", "299"}, "violet wavelength 299 nm is outside"},
+        {{"crown", "--red-nm", "500", "--violet-nm", "600"},
+         "the violet wavelength (600 nm) must be below the red one (500 nm)"},
+        {{"crown", "--red-nm", "550", "--violet-nm", "550"}, "must be below the red one"},
+        // white balance below the least K, and boosts that give negative energy
+        {{"crown", "--white", "0.34"}, "white K 0.34 is below 0.35"},
+        {{"crown", "--white", "-1"}, "is below 0.35"},
+        {{"crown", "--white", "1e39"}, "do not fit a 32-bit float"},
+        {{"crown", "--boosts", "1", "-1.5", "1"}, "a boost below -1"},
+        // the Abbe fit and given indices
+        {{"--abbe", "1", "60"}, "n_d 1 must be a number above 1"},
+        {{"--abbe", "1.5", "0"}, "Abbe number 0 must be a number above 0"},
+        {{"--ior-red", "0", "--ior-magenta", "1.5"}, "positive numbers"},
+        // conflicting or incomplete options
+        {{"crown", "--abbe", "1.5", "60"}, "give only one of"},
+        {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--abbe", "1.5", "60"}, "give only one of"},
+        {{"--ior-red", "1.5"}, "--ior-red and --ior-magenta go together"},
+        {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--red-nm", "650"},
+         "do not go with --ior-red"},
+        {{"crown", "--white", "1", "--boosts", "0", "0", "0"}, "does not go with --boosts"},
+        {{"crown", "dense-flint"}, "two glasses given"},
+        {{"crown", "--white", "1", "--white", "2"}, "--white given twice"},
+        {{"--list", "crown"}, "--list takes no other option"},
+        {{"crown", "--format", "xml"}, "--format is table, pairs or json, not \"xml\""},
+        {{"crown", "--boosts", "1", "2"}, "--boosts needs 3 values"},
+        {{"crown", "--colour"}, "unknown option \"--colour\""},
+        {{}, "no glass given"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = ::testing::PrintToString(c.arguments);
+        const CommandResult run = glass(c.arguments);
+        EXPECT_EQ(run.exit_code, 2) << label;
+        EXPECT_EQ(run.out, "") << label;
+        EXPECT_EQ(run.err.rfind("irisfan-glass: ", 0), 0u) << label << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << label << ": " << run.err;
+    }
+}
+
+// The pairs read back as the very floats the library chose.
+TEST(Command, PairsReadBackAsTheChosenParametersInDeclarationOrder) {
+    for (const CatalogueGlass& entry : glass_catalogue()) {
+        for (const char* white : {"1", "0.65", "0.35", "3.7"}) {
+            irisfan_params expected{};
+            std::string error;
+            ASSERT_TRUE(glass_shader_params(entry.name, std::atof(white), &expected, &error))
+                << error;
+            const CommandResult run = glass({entry.name, "--white", white, "--format", "pairs"});
+            ASSERT_EQ(run.exit_code, 0) << run.err;
+            const auto pairs = read_pairs(run.out);
+            ASSERT_EQ(pairs.size(), 5u) << run.out;
+            const float values[] = {expected.ior_red, expected.ior_magenta, expected.boost_yellow,
+                                    expected.boost_cyan, expected.boost_magenta};
+            const char* names[] = {"ior_red", "ior_magenta", "boost_yellow", "boost_cyan",
+                                   "boost_magenta"};
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(pairs[i].first, names[i]);
+                EXPECT_EQ(bits(pairs[i].second), bits(values[i]))
+                    << entry.name << " K " << white << " " << names[i];
+            }
+        }
+    }
+}
+
+// ior_red is n at the red wavelength and ior_magenta n at the violet one:
+// taken at the C and F lines they give back the published Abbe number.
+TEST(Command, WavelengthsChooseWhereTheIndicesAreTaken) {
+    const CommandResult run =
+        glass({"crown", "--red-nm", "656.2725", "--violet-nm", "486.1327", "--format", "pairs"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto pairs = read_pairs(run.out);
+    ASSERT_EQ(pairs.size(), 5u);
+    const double n_c = pairs[0].second, n_f = pairs[1].second;
+    EXPECT_NEAR((1.51680 - 1.0) / (n_f - n_c), 64.17, 0.01);
+
+    // By default violet (400 nm) bends more than red (700 nm).
+    const auto defaults = read_pairs(glass({"dense-flint", "--format", "pairs"}).out);
+    ASSERT_EQ(defaults.size(), 5u);
+    EXPECT_GT(defaults[1].second, defaults[0].second + 0.07f);
+}
+
+TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
+    // A Cauchy fit to crown's numbers lands near the real glass's indices.
+    const auto fit = read_pairs(glass({"--abbe", "1.5168", "64.17", "--format", "pairs"}).out);
+    const auto real = read_pairs(glass({"crown", "--format", "pairs"}).out);
+    ASSERT_EQ(fit.size(), 5u);
+    ASSERT_EQ(real.size(), 5u);
+    EXPECT_NEAR(fit[0].second, real[0].second, 5e-4);
+    EXPECT_NEAR(fit[1].second, real[1].second, 5e-4);
+
+    const auto given =
+        read_pairs(glass({"--ior-red", "1.5", "--ior-magenta", "1.7", "--format", "pairs"}).out);
+    ASSERT_EQ(given.size(), 5u);
+    EXPECT_EQ(bits(given[0].second), bits(1.5f));
+    EXPECT_EQ(bits(given[1].second), bits(1.7f));
+}
+
+TEST(Command, TableShowsTheGlassItsNumbersAndTheMeanColour) {
+    const CommandResult run = glass({"crown"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    for (const char* line :
+         {"glass          crown\n", "n_d            1.51680\n", "V_d            64.17\n",
+          "white balance  K = 1\n", "boost_magenta  8\n", "mean colour    1.0000 1.0000 1.0000"}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+    }
+    const CommandResult own = glass({"crown", "--boosts", "1", "2", "4"});
+    EXPECT_NE(own.out.find("mean colour    0.4833 0.7000 0.8167"), std::string::npos) << own.out;
+}
+
+// Every value here follows from the options by hand: the indices as given, the
+// means from the closed form (29/60, 0.7, 49/60).
+TEST(Command, JsonHoldsEveryField) {
+    const CommandResult run = glass({"--ior-red", "1.5", "--ior-magenta", "1.7", "--boosts", "1",
+                                     "2", "4", "--format", "json"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\n"
+              "  \"glass\": \"given indices\",\n"
+              "  \"source\": null,\n"
+              "  \"n_d\": null,\n"
+              "  \"V_d\": null,\n"
+              "  \"red_nm\": null,\n"
+              "  \"violet_nm\": null,\n"
+              "  \"white\": null,\n"
+              "  \"params\": {\"ior_red\": 1.5, \"ior_magenta\": 1.7, \"boost_yellow\": 1, "
+              "\"boost_cyan\": 2, \"boost_magenta\": 4},\n"
+              "  \"mean_colour\": [0.483333333, 0.7, 0.816666667]\n"
+              "}\n");
+    const CommandResult crown = glass({"crown", "--white", "0.65", "--format", "json"});
+    for (const char* field :
+         {"\"glass\": \"crown\"", "\"source\": \"published data sheet\"", "\"n_d\": 1.5168",
+          "\"red_nm\": 700", "\"violet_nm\": 400", "\"white\": 0.65",
+          "\"boost_yellow\": 2.5, \"boost_cyan\": 0, "
+          "\"boost_magenta\": 4.5"}) {
+        EXPECT_NE(crown.out.find(field), std::string::npos) << field << " in\n" << crown.out;
+    }
+}
+
+TEST(Command, ListAndHelp) {
+    const CommandResult list = glass({"--list"});
+    ASSERT_EQ(list.exit_code, 0) << list.err;
+    for (const char* row : {"crown          1.51680  64.17", "dense-flint    1.78472  25.68",
+                            "heavy-flint    1.80518  25.36", "fused-silica   1.45846",
+                            "water          1.33340", "diamond        2.41"}) {
+        EXPECT_NE(list.out.find(row), std::string::npos) << row << " in\n" << list.out;
+    }
+    const CommandResult help = glass({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("usage: irisfan-glass", 0), 0u) << help.out;
+}
+
+TEST(ShortestFloat, ReadsBackAsTheSameFloatWithNoDigitToSpare) {
+    EXPECT_EQ(shortest_float(1.5f), "1.5");
+    EXPECT_EQ(shortest_float(1.7f), "1.7");
+    EXPECT_EQ(shortest_float(static_cast<float>(29.0 / 6.0)), "4.8333335");
+    EXPECT_EQ(shortest_float(0.0f), "0");
+    std::mt19937 engine(7);
+    for (int i = 0; i < 100000; ++i) {
+        const uint32_t pattern = engine();
+        float value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        const std::string text = shortest_float(value);
+        ASSERT_EQ(bits(std::strtof(text.c_str(), nullptr)), pattern) << text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// Hostile host data through the loaded library's exports: every class of
+// 32-bit float in each energy channel and each parameter, every class of draw,
+// connection words at any distance holding anything, and state chains from
+// none to 10^5 states. Whatever the values, each photon obeys the rules of
+// photon_checks.h and no byte of the host's records changes. Under the
+// sanitizer build the same cases also prove there is no undefined behaviour.
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <random>
+
+#include "tests/support/library_fixture.h"
+#include "tests/support/photon_checks.h"
+
+namespace {
+
+// One of each class of float; the sweep takes each and its negative.
+constexpr uint32_t kFloatClassBits[] = {
+    0x00000000u,  // zero
+    0x00000001u,  // smallest subnormal
+    0x00400000u,  // a subnormal
+    0x00800000u,  // smallest normal
+    0x3F800000u,  // 1
+    0x7F7FFFFFu,  // largest finite
+    0x7F800000u,  // infinity
+    0x7FC00000u,  // quiet NaN
+    0x7FC5A5A5u,  // quiet NaN with a payload
+    0x7F80A5A5u,  // signalling NaN with a payload
+};
+
+std::vector<float> float_classes() {
+    std::vector<float> classes;
+    for (uint32_t b : kFloatClassBits) {
+        classes.push_back(from_bits(b));
+        classes.push_back(from_bits(b ^ 0x80000000u));
+    }
+    return classes;
+}
+
+// Every class of draw a host may return: below 0, 0, each threshold of the
+// ramp with its two neighbouring doubles, 1, above 1, infinities and NaNs.
+std::vector<double> draw_classes() {
+    using limits = std::numeric_limits<double>;
+    std::vector<double> draws = {-limits::infinity(),   -limits::max(), -1.0, -limits::min(),
+                                 -limits::denorm_min(), -0.0,           0.0,  limits::denorm_min(),
+                                 limits::min()};
+    for (double threshold : {0.2, 0.4, 0.6, 0.8, 1.0}) {
+        draws.push_back(std::nextafter(threshold, -limits::infinity()));
+        draws.push_back(threshold);
+        draws.push_back(std::nextafter(threshold, limits::infinity()));
+    }
+    for (double d :
+         {2.0, limits::max(), limits::infinity(), limits::quiet_NaN(), -limits::quiet_NaN(),
+          double_from_bits(0x7FF8000000012345u), double_from_bits(0x7FF0000000012345u)}) {
+        draws.push_back(d);
+    }
+    return draws;
+}
+
+std::string describe(const Color& e) {
+    char text[64];
+    std::snprintf(text, sizeof text, "energy %08x %08x %08x", bits(e.r), bits(e.g), bits(e.b));
+    return text;
+}
+
+// Host memory for the sweep: a parameter block in the middle of an arena that
+// also holds the connection words wherever an offset puts them.
+class HostileInputTest : public LibraryTest {
+  protected:
+    static constexpr size_t kReach = size_t{1} << 20;
+
+    HostileInputTest() : arena_(2 * kReach + 64) {
+        block_ = reinterpret_cast<irisfan_params*>(arena_.data() + kReach);
+        *block_ = params;
+    }
+
+    unsigned char* at(const void* slot, int32_t offset) {
+        return arena_.data() + (reinterpret_cast<const unsigned char*>(slot) - arena_.data()) +
+               offset;
+    }
+
+    // What the library reads of the host's memory besides the energy and the
+    // chain: the block, the descriptor and the word past each slot.
+    std::vector<unsigned char> readable_records() {
+        std::vector<unsigned char> copy(reinterpret_cast<unsigned char*>(block_),
+                                        reinterpret_cast<unsigned char*>(block_ + 1));
+        const auto* descriptor = reinterpret_cast<const unsigned char*>(&shader);
+        copy.insert(copy.end(), descriptor, descriptor + sizeof shader);
+        for (const float* slot = &block_->ior_red; slot <= &block_->boost_magenta; ++slot) {
+            const unsigned char* word = at(slot, shader.connection_offset);
+            copy.insert(copy.end(), word, word + 4);
+        }
+        return copy;
+    }
+
+    // Sends one photon and judges it; the energy, the block, the descriptor
+    // and the connection words must come back unchanged.
+    void expect_photon(Color energy, const RenderState* from, double draw,
+                       PhotonExpectation expected, const std::string& what) {
+        SCOPED_TRACE(what);
+        reset_host_recorder();
+        host_recorder().script = script;
+        host_recorder().script.random_results = {draw};
+        const Color before = energy;
+        const std::vector<unsigned char> records_before = readable_records();
+        ASSERT_EQ(shader_library().irisfan(&energy, const_cast<RenderState*>(from), block_), 1);
+        EXPECT_EQ(
+            broken_photon_rule(&energy, before, from, block_, expected, host_recorder().calls), "");
+        EXPECT_EQ(std::memcmp(&energy, &before, sizeof energy), 0) << "energy written";
+        EXPECT_TRUE(readable_records() == records_before)
+            << "parameter block, descriptor or connection words written";
+    }
+
+    std::vector<unsigned char> arena_;
+    irisfan_params* block_;
+    HostScript script;
+    const PhotonExpectation kPlain = {true, 0};  // no parent, nothing connected
+};
+
+const Color kWhite = {1, 1, 1, 0};
+const Color kColoured = {0.25f, 1, 0.5f, 0};
+
+// Every class in every channel at once: the white test alone decides.
+TEST_F(HostileInputTest, EveryEnergyClassInEachChannel) {
+    const std::vector<float> classes = float_classes();
+    const RenderState before = state;
+    for (float r : classes) {
+        for (float g : classes) {
+            for (float b : classes) {
+                const Color energy = {r, g, b, from_bits(0xFFFFFFFFu)};
+                expect_photon(energy, &state, 0.5, kPlain, describe(energy));
+            }
+        }
+    }
+    EXPECT_EQ(std::memcmp(&state, &before, sizeof state), 0);
+}
+
+// Each parameter takes every class, in its slot or as the value the host
+// evaluates for it; white photons draw every class as well.
+TEST_F(HostileInputTest, EveryParameterClassWithEveryDraw) {
+    const std::vector<double> draws = draw_classes();
+    const int32_t offset = 64;  // each slot's word lies 64 bytes past it
+    float* const slots = &block_->ior_red;
+    for (int i = 0; i < 5; ++i) {
+        for (float value : float_classes()) {
+            for (bool connected : {false, true}) {
+                *block_ = params;
+                float evaluated = value;
+                if (connected) {
+                    shader.connection_offset = offset;
+                    const uint32_t word = 1;
+                    std::memcpy(at(&slots[i], offset), &word, sizeof word);
+                    script.phen_eval_default = &evaluated;
+                } else {
+                    shader.connection_offset = 0;
+                    slots[i] = value;
+                }
+                const std::string what = "parameter " + std::to_string(i) + " = " +
+                                         std::to_string(bits(value)) +
+                                         (connected ? ", evaluated" : ", in the slot");
+                const PhotonExpectation expected = {true, connected ? 1u << i : 0u};
+                for (double draw : draws) {
+                    expect_photon(kWhite, &state, draw, expected,
+                                  what + ", draw " + std::to_string(draw));
+                }
+                expect_photon(kColoured, &state, 0.5, expected, what + ", coloured");
+                std::memset(at(&slots[i], offset), 0, 4);
+                script.phen_eval_default = nullptr;
+            }
+        }
+    }
+}
+
+// White photons of every class of energy, against every class of draw.
+TEST_F(HostileInputTest, EveryDrawForEveryWhiteEnergy) {
+    for (float channel : float_classes()) {
+        const Color energy = {channel, channel, channel, 0};
+        for (double draw : draw_classes()) {
+            expect_photon(energy, &state, draw, kPlain,
+                          describe(energy) + ", draw " + std::to_string(draw));
+        }
+    }
+}
+
+// Connection words before or far past the block, at aligned and unaligned
+// distances, holding 0, 1, -1 or random bits; with the host's evaluation
+// giving no address (the slot then counts) or a value.
+TEST_F(HostileInputTest, ConnectionWordsAtAnyDistance) {
+    std::mt19937 random_bits(20261222);
+    const int32_t reach = static_cast<int32_t>(kReach);
+    const int32_t offsets[] = {-reach, -65536, -4099, -24,  -21,   -20,
+                               20,     23,     64,    4096, 65535, reach - 20};
+    float evaluated = 1.25f;
+    const float* const slots = &block_->ior_red;
+    for (int32_t offset : offsets) {
+        for (int fill = 0; fill < 4; ++fill) {
+            shader.connection_offset = offset;
+            unsigned connected = 0;
+            for (unsigned i = 0; i < 5; ++i) {
+                const uint32_t words[] = {0u, 1u, 0xFFFFFFFFu, random_bits()};
+                // Random bits differ from word to word; a zero among them is
+                // left unconnected like any other.
+                const uint32_t word = words[fill];
+                std::memcpy(at(&slots[i], offset), &word, sizeof word);
+                connected |= word != 0 ? 1u << i : 0u;
+            }
+            for (const void* result :
+                 {static_cast<const void*>(nullptr), static_cast<const void*>(&evaluated)}) {
+                script.phen_eval_default = result;
+                const std::string what = "offset " + std::to_string(offset) + ", fill " +
+                                         std::to_string(fill) +
+                                         (result ? ", evaluated" : ", no address");
+                expect_photon(kWhite, &state, 0.3, {true, connected}, what);
+                expect_photon(kColoured, &state, 0.3, {true, connected}, what + ", coloured");
+            }
+            for (unsigned i = 0; i < 5; ++i) {
+                std::memset(at(&slots[i], offset), 0, 4);
+            }
+        }
+    }
+}
+
+// Chains of none, one, a few and 10^5 states. Every state is a transmitted
+// photon, so each one with a parent counts when the parent ran the current
+// state's shader, compared by identity, null included.
+TEST_F(HostileInputTest, StateChainsOfAnyLength) {
+    ShaderDescriptor other{};
+    struct ChainCase {
+        size_t length;
+        bool all_ran_this_shader;  // else every parent ran another descriptor
+        bool without_descriptor;   // every state's current_shader is null
+    };
+    const ChainCase cases[] = {
+        {1, true, false},       {2, true, false},      {3, true, false},
+        {2, false, false},      {100000, true, false}, {100001, true, false},
+        {100000, false, false}, {100000, true, true},  {100001, true, true},
+    };
+    for (const Color& energy : {kWhite, kColoured}) {
+        expect_photon(energy, nullptr, 0.3, kPlain, "no state");
+        for (const ChainCase& c : cases) {
+            // The current state runs the shader; every parent runs the same
+            // one (so each state with a parent counts) or another one.
+            const ShaderDescriptor* current = c.without_descriptor ? nullptr : &shader;
+            const ShaderDescriptor* parents =
+                c.all_ran_this_shader ? current : static_cast<const ShaderDescriptor*>(&other);
+            std::vector<RenderState> chain(c.length, make_state(parents, 14));
+            chain[0].current_shader = current;
+            for (size_t i = 0; i + 1 < c.length; ++i) {
+                chain[i].parent_state = &chain[i + 1];
+            }
+            const std::vector<RenderState> before = chain;
+            const size_t passages = c.all_ran_this_shader ? c.length - 1 : 0;
+            expect_photon(energy, &chain[0], 0.3, {passages % 2 == 0, 0},
+                          "chain of " + std::to_string(c.length) +
+                              (c.all_ran_this_shader ? ", all this shader" : ", others") +
+                              (c.without_descriptor ? ", no descriptor" : ""));
+            EXPECT_EQ(std::memcmp(chain.data(), before.data(), c.length * sizeof(RenderState)), 0);
+        }
+    }
+}
+
+// Every class of ray type on a state whose parent ran the shader: only 13, 14
+// and 15 count as a passage, whatever lies beyond them, the extremes included.
+TEST_F(HostileInputTest, EveryRayTypeClass) {
+    const int32_t ray_types[] = {std::numeric_limits<int32_t>::min(),
+                                 std::numeric_limits<int32_t>::min() + 1,
+                                 -1,
+                                 0,
+                                 12,
+                                 13,
+                                 14,
+                                 15,
+                                 16,
+                                 std::numeric_limits<int32_t>::max() - 1,
+                                 std::numeric_limits<int32_t>::max()};
+    for (int32_t ray_type : ray_types) {
+        for (int32_t parent_ray_type : {std::numeric_limits<int32_t>::min(), 13}) {
+            RenderState parent = make_state(&shader, parent_ray_type);
+            RenderState current = make_state(&shader, ray_type, &parent);
+            const bool passage = ray_type >= 13 && ray_type <= 15;
+            for (const Color& energy : {kWhite, kColoured}) {
+                expect_photon(energy, &current, 0.3, {!passage, 0},
+                              "ray type " + std::to_string(ray_type) + " under " +
+                                  std::to_string(parent_ray_type));
+            }
+        }
+    }
+}
+
+}  // namespace

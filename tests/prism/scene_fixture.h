@@ -1,0 +1,39 @@
+// What the prism scene's tests share: the built library, loaded by file name
+// as a host loads it, with this program's scene host functions handed over,
+// and scenes to trace photons through.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "prism/prism_formula.h"
+#include "prism/scene_host.h"
+#include "tests/support/float_bits.h"
+
+const ShaderLibrary& shader_library();
+
+inline double radians(double degrees) {
+    return degrees * (kPi / 180.0);
+}
+
+// The index the library forms for position t: the difference, times t, plus
+// ior_red, in double, rounded once.
+inline float expected_ior(const irisfan_params& p, double t) {
+    const double red = static_cast<double>(p.ior_red);
+    return static_cast<float>((static_cast<double>(p.ior_magenta) - red) * t + red);
+}
+
+// A scene of the prism with apex `apex_deg`, the beam at `incidence_deg` (NaN:
+// minimum deviation at the mid index), and the glass `params`.
+SceneSetup make_setup(irisfan_params params, double apex_deg = 60.0, double incidence_deg = NAN);
+
+// One photon whose first draw is `t`, from the middle of the beam.
+PhotonTrace trace_at(const SceneSetup& setup, double t);
+
+// The deviation of the photon's exit direction, radians.
+double deviation(const SceneSetup& setup, const PhotonTrace& trace);
+
+// The glass of the default run: like a common crown glass, no boost.
+constexpr irisfan_params kCrownGlass = {1.513f, 1.531f, 0.0f, 0.0f, 0.0f};

@@ -1,0 +1,49 @@
+#include "tests/support/library_fixture.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "standin/host_seam.h"
+
+const ShaderLibrary& shader_library() {
+    static const ShaderLibrary library = [] {
+        ShaderLibrary loaded;
+        std::string error;
+        if (!load_shader_library(IRISFAN_LIBRARY_PATH, &loaded, &error)) {
+            ADD_FAILURE() << error;
+            std::abort();
+        }
+        return loaded;
+    }();
+    return library;
+}
+
+std::vector<HostCall> calls_of(HostCallKind kind) {
+    std::vector<HostCall> found;
+    for (const HostCall& call : host_recorder().calls) {
+        if (call.kind == kind) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+void LibraryTest::SetUp() {
+    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
+    reset_host_recorder();
+}
+
+PhotonTrace LibraryTest::trace(Color energy, double t) {
+    reset_host_recorder();
+    host_recorder().script.random_results = {t};
+    EXPECT_EQ(send(energy), 1);
+    const auto refraction = calls_of(HostCallKind::refraction_dir);
+    const auto sent = calls_of(HostCallKind::photon_transmission_specular);
+    EXPECT_EQ(refraction.size(), 1u);
+    EXPECT_EQ(sent.size(), 1u);
+    if (refraction.size() != 1 || sent.size() != 1) {
+        return PhotonTrace{};
+    }
+    return {refraction[0].ior_in, refraction[0].ior_out, sent[0].energy_value,
+            calls_of(HostCallKind::random).size()};
+}

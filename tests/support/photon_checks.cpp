@@ -1,0 +1,145 @@
+#include "tests/support/photon_checks.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+uint32_t float_bits(float value) {
+    uint32_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
+// Equal bit patterns, or NaN on both sides: IEEE arithmetic fixes no payload.
+bool same_float(float actual, float expected) {
+    return float_bits(actual) == float_bits(expected) ||
+           (std::isnan(actual) && std::isnan(expected));
+}
+
+bool same_record(const Color& a, const Color& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// printf-style, without iostreams: their locale set-up from many threads is
+// noise a race detector reports.
+std::string format(const char* pattern, ...) {
+    char text[200];
+    va_list arguments;
+    va_start(arguments, pattern);
+    std::vsnprintf(text, sizeof text, pattern, arguments);
+    va_end(arguments);
+    return text;
+}
+
+const char* kind_name(HostCallKind kind) {
+    switch (kind) {
+        case HostCallKind::random:
+            return "mi_random";
+        case HostCallKind::phen_eval:
+            return "mi_phen_eval";
+        case HostCallKind::refraction_dir:
+            return "mi_refraction_dir";
+        case HostCallKind::photon_transmission_specular:
+            return "mi_photon_transmission_specular";
+    }
+    return "?";
+}
+
+}  // namespace
+
+std::string broken_photon_rule(const Color* energy, const Color& energy_before,
+                               const RenderState* state, const irisfan_params* params,
+                               const PhotonExpectation& expected,
+                               const std::vector<HostCall>& calls) {
+    const Color& e = energy_before;
+    const bool white = !(e.r < e.g || e.r > e.g || e.g < e.b || e.g > e.b);
+    const std::string photon = white ? "white photon: " : "coloured photon: ";
+    size_t next = 0;
+    auto wrong_call = [&](HostCallKind kind) {
+        if (next < calls.size() && calls[next].kind == kind) {
+            return std::string();
+        }
+        return photon + format("call %u is %s, expected %s", static_cast<unsigned>(next),
+                               next < calls.size() ? kind_name(calls[next].kind) : "missing",
+                               kind_name(kind));
+    };
+
+    const float* const slots[5] = {&params->ior_red, &params->ior_magenta, &params->boost_yellow,
+                                   &params->boost_cyan, &params->boost_magenta};
+    float value[5];
+    for (unsigned i = 0; i < (white ? 5u : 2u); ++i) {
+        value[i] = *slots[i];
+        if ((expected.connected >> i & 1u) == 0) {
+            continue;
+        }
+        const std::string wrong = wrong_call(HostCallKind::phen_eval);
+        if (!wrong.empty()) {
+            return wrong + format(" for the parameter at byte %u", 4 * i);
+        }
+        const HostCall& eval = calls[next++];
+        if (eval.parameter != slots[i] || eval.state != state) {
+            return photon +
+                   format("parameter at byte %u evaluated with another slot or state", 4 * i);
+        }
+        if (eval.phen_eval_result != nullptr) {
+            std::memcpy(&value[i], eval.phen_eval_result, sizeof value[i]);
+        }
+    }
+
+    double t = 0.0;
+    if (white) {
+        const std::string wrong = wrong_call(HostCallKind::random);
+        if (!wrong.empty()) {
+            return wrong;
+        }
+        t = calls[next++].random_result;
+    }
+
+    std::string wrong = wrong_call(HostCallKind::refraction_dir);
+    if (!wrong.empty()) {
+        return wrong;
+    }
+    const HostCall& refraction = calls[next++];
+    const float outside = expected.entering ? refraction.ior_in : refraction.ior_out;
+    const float index = expected.entering ? refraction.ior_out : refraction.ior_in;
+    if (refraction.state != state || float_bits(outside) != float_bits(1.0f)) {
+        return photon + format("refracted (%.9g, %.9g) while %s",
+                               static_cast<double>(refraction.ior_in),
+                               static_cast<double>(refraction.ior_out),
+                               expected.entering ? "entering" : "leaving");
+    }
+    if (white) {
+        const double red = static_cast<double>(value[0]);
+        const float expected_index =
+            static_cast<float>((static_cast<double>(value[1]) - red) * t + red);
+        if (!same_float(index, expected_index)) {
+            return photon + format("index %.9g at t = %.17g, expected %.9g",
+                                   static_cast<double>(index), t,
+                                   static_cast<double>(expected_index));
+        }
+    }
+
+    wrong = wrong_call(HostCallKind::photon_transmission_specular);
+    if (!wrong.empty()) {
+        return wrong;
+    }
+    const HostCall& sent = calls[next++];
+    if (sent.state != state || sent.sent_direction != refraction.direction) {
+        return photon + "sent on with another state or direction record";
+    }
+    if (white && (sent.energy == energy || float_bits(sent.energy_value.a) != 0)) {
+        return photon + "not sent on in a new record with a fourth value of 0";
+    }
+    if (!white && (sent.energy != energy || !same_record(sent.energy_value, energy_before))) {
+        return photon + "not sent on in the host's own, unchanged record";
+    }
+    if (next != calls.size()) {
+        return photon + format("%u calls after the transmission",
+                               static_cast<unsigned>(calls.size() - next));
+    }
+    return "";
+}
