@@ -19,6 +19,13 @@ inline double next_draw(uint64_t* state) {
     return static_cast<double>(mix64(*state) >> 11) * 0x1p-53;
 }
 
+// Stratum `index` of `count`, at `u` in [0, 1) across it: (index + u) / count.
+// The sum can round up to count itself; the draw stays below 1.
+inline double stratified_draw(uint64_t index, double u, uint64_t count) {
+    const double draw = (static_cast<double>(index) + u) / static_cast<double>(count);
+    return draw >= 1.0 ? 0x1.fffffffffffffp-1 : draw;
+}
+
 struct PhotonDraws {
     double across;   // the host's own: where the photon starts across the beam, 0 to 1
     double first;    // the shader's first draw, its spectrum position
@@ -32,13 +39,6 @@ inline PhotonDraws photon_draws(uint64_t seed, uint64_t index, uint64_t count, S
     draws.state = mix64(mix64(seed) ^ (index * 0xD1B54A32D192ED03ull));
     draws.across = next_draw(&draws.state);
     const double u = next_draw(&draws.state);
-    draws.first = u;
-    if (sampling == Sampling::stratified) {
-        draws.first = (static_cast<double>(index) + u) / static_cast<double>(count);
-        // (index + u) can round up to count itself; the draw stays below 1.
-        if (draws.first >= 1.0) {
-            draws.first = 0x1.fffffffffffffp-1;
-        }
-    }
+    draws.first = sampling == Sampling::stratified ? stratified_draw(index, u, count) : u;
     return draws;
 }

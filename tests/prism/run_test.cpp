@@ -53,6 +53,27 @@ TEST(PhotonStream, StreamsDependOnSeedAndIndexOnly) {
     }
 }
 
+// In the last stratum, a u within a rounding of 1 takes (N - 1 + u) to N
+// itself; the draw stays below 1, at the largest double below it. The
+// rounding reaches further from 1 the larger N is.
+TEST(PhotonStream, TheLastStratumStaysBelowOne) {
+    const double below_one = 0x1.fffffffffffffp-1;
+    struct LastStratum {
+        uint64_t count;
+        double u;
+    };
+    const LastStratum cases[] = {
+        {2, below_one},  // N - 2^-53 ties to N, even
+        {3, below_one},
+        {200000, 1.0 - 0x1p-40},  // within half the spacing of doubles near 200000, 2^-35
+        {1ull << 40, 1.0 - 0x1p-14},
+    };
+    for (const LastStratum& c : cases) {
+        EXPECT_EQ(bits(stratified_draw(c.count - 1, c.u, c.count)), bits(below_one))
+            << "N " << c.count;
+    }
+}
+
 // The table and the picture come out the same, to the bit, on one thread and
 // on several.
 TEST(PrismRun, TheSameSeedGivesTheSameRunOnAnyNumberOfThreads) {
