@@ -23,7 +23,6 @@ bool same_float(float a, float b) {
 }  // namespace
 
 void add_photon(RunTotals* totals, const SceneSetup& setup, const PhotonTrace& trace) {
-    ++totals->emitted;
     for (double& e : totals->energy_in) {
         e += 1.0;
     }
@@ -77,7 +76,6 @@ void merge_totals(RunTotals* into, const RunTotals& from) {
         into->bands[b].entry_index += from.bands[b].entry_index;
         into->bands[b].exit_index += from.bands[b].exit_index;
     }
-    into->emitted += from.emitted;
     into->missed_glass += from.missed_glass;
     into->left_glass += from.left_glass;
     into->lost_tir += from.lost_tir;

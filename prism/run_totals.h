@@ -20,7 +20,6 @@ struct BandTotals {
 
 struct RunTotals {
     BandTotals bands[kBandCount];
-    uint64_t emitted;
     uint64_t missed_glass;
     uint64_t left_glass;        // without total internal reflection
     uint64_t lost_tir;          // met total internal reflection

@@ -28,9 +28,11 @@ struct SceneGeometry {
 
 // The prism stands on its base with the apex up, the beam comes in from the
 // left and leaves towards the right. A positive incidence tilts the beam
-// towards the apex from the entry face's inward normal. The screen faces the
-// ray of index `screen_index` through the middle of the beam, and is long
-// enough for the indices `index_lo` to `index_hi`.
+// towards the apex from the entry face's inward normal. The screen stands
+// square to the ray of the mean of `index_lo` and `index_hi` through the
+// middle of the beam, long enough for the rays of both; when that ray does
+// not leave the glass at the second face it meets, the screen stands upright
+// to the right.
 SceneGeometry make_scene_geometry(double apex, double incidence, double index_lo, double index_hi);
 
 struct GlassHit {
