@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-DrawnPath drawn_path(const Frame& frame, const PhotonTrace& trace) {
+DrawnPath drawn_path(const Frame& frame, const ScenePhotonTrace& trace) {
     DrawnPath path{};
     path.point_count = trace.point_count;
     for (int k = 0; k < trace.point_count; ++k) {

@@ -25,7 +25,7 @@ struct DrawnPath {
     Color energies[kMaxGlassHits + 1];
 };
 
-DrawnPath drawn_path(const Frame& frame, const PhotonTrace& trace);
+DrawnPath drawn_path(const Frame& frame, const ScenePhotonTrace& trace);
 
 // Adds `weight` x energy per pixel of length along every segment of the
 // paths, for the rows from `row_begin` to before `row_end`.

@@ -56,7 +56,7 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
         const uint64_t begin = chunk * plan.chunk;
         const uint64_t end = std::min(plan.photons, begin + plan.chunk);
         for (uint64_t i = begin; i < end; ++i) {
-            const PhotonTrace trace =
+            const ScenePhotonTrace trace =
                 trace_photon(setup, photon_draws(request.seed, i, plan.photons, request.sampling));
             add_photon(&totals, setup, trace);
             if (trace.landed && !trace.met_tir) {

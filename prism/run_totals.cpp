@@ -16,13 +16,13 @@ int band_of(double t) {
 
 namespace {
 
-bool same_float(float a, float b) {
+bool same_bits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
 
-void add_photon(RunTotals* totals, const SceneSetup& setup, const PhotonTrace& trace) {
+void add_photon(RunTotals* totals, const SceneSetup& setup, const ScenePhotonTrace& trace) {
     for (double& e : totals->energy_in) {
         e += 1.0;
     }
@@ -56,8 +56,8 @@ void add_photon(RunTotals* totals, const SceneSetup& setup, const PhotonTrace& t
     band.deviation += deviation_of(setup.geometry, trace.exit_direction);
     band.entry_index += static_cast<double>(entry.ior_out);
     band.exit_index += static_cast<double>(exit.ior_in);
-    if (trace.t >= 0.8 && same_float(exit.ior_in, setup.params.ior_red) &&
-        !same_float(setup.params.ior_red, setup.params.ior_magenta)) {
+    if (trace.t >= 0.8 && same_bits(exit.ior_in, setup.params.ior_red) &&
+        !same_bits(setup.params.ior_red, setup.params.ior_magenta)) {
         ++totals->red_blue_tie;
     }
 

@@ -39,5 +39,5 @@ double deviation_of(const SceneGeometry& scene, Vec2 exit_direction);
 // The band of a spectrum position in [0, 1).
 int band_of(double t);
 
-void add_photon(RunTotals* totals, const SceneSetup& setup, const PhotonTrace& trace);
+void add_photon(RunTotals* totals, const SceneSetup& setup, const ScenePhotonTrace& trace);
 void merge_totals(RunTotals* into, const RunTotals& from);

@@ -14,7 +14,7 @@ constexpr double kFarAway = 50.0;
 struct PhotonContext {
     const SceneSetup* setup;
     PhotonDraws draws;
-    PhotonTrace* trace;
+    ScenePhotonTrace* trace;
 };
 thread_local PhotonContext* t_photon = nullptr;
 
@@ -24,14 +24,14 @@ SceneState* scene_state(const RenderState* state) {
     return reinterpret_cast<SceneState*>(const_cast<RenderState*>(state));
 }
 
-void add_point(PhotonTrace* trace, Vec2 point) {
+void add_point(ScenePhotonTrace* trace, Vec2 point) {
     if (trace->point_count < kMaxGlassHits + 2) {
         trace->points[trace->point_count++] = point;
     }
 }
 
 // The photon is out of the glass for good: it lands on the screen or is lost.
-void leave_scene(PhotonTrace* trace, const SceneGeometry& scene, Vec2 from, Vec2 direction) {
+void leave_scene(ScenePhotonTrace* trace, const SceneGeometry& scene, Vec2 from, Vec2 direction) {
     Vec2 landing;
     trace->landed = screen_hit(scene, from, direction, &landing, &trace->screen_along);
     add_point(trace, trace->landed ? landing : from + direction * kFarAway);
@@ -40,7 +40,7 @@ void leave_scene(PhotonTrace* trace, const SceneGeometry& scene, Vec2 from, Vec2
 // Where the photon goes next, with `energy`, from the state that sends it on.
 void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     PhotonContext& photon = *t_photon;
-    PhotonTrace* trace = photon.trace;
+    ScenePhotonTrace* trace = photon.trace;
     const SceneSetup& setup = *photon.setup;
     // A library that sent a photon on more than once would overrun the path.
     if (trace->point_count - 1 <= kMaxGlassHits) {
@@ -79,8 +79,8 @@ void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
 
 }  // namespace
 
-PhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws) {
-    PhotonTrace trace{};
+ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws) {
+    ScenePhotonTrace trace{};
     trace.t = NAN;
     PhotonContext photon{&setup, draws, &trace};
     PhotonContext* const outer = t_photon;
@@ -137,7 +137,7 @@ IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
                                                           const RenderState* state, float ior_in,
                                                           float ior_out) {
     SceneState* s = scene_state(state);
-    PhotonTrace* trace = t_photon->trace;
+    ScenePhotonTrace* trace = t_photon->trace;
     const Vec2 outward = t_photon->setup->geometry.faces[s->face].outward;
     const bool from_outside = dot(s->incoming, outward) < 0.0;
     Vec2 out;

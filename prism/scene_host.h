@@ -60,7 +60,7 @@ enum class PhotonFate {
 };
 
 // All the host saw of one photon, from the light to the screen.
-struct PhotonTrace {
+struct ScenePhotonTrace {
     double t;  // the first draw the shader took; NaN when it took none
     int draws;
     RefractionSeen refractions[kMaxGlassHits];
@@ -78,7 +78,7 @@ struct PhotonTrace {
 };
 
 // Sends one white photon of energy (1, 1, 1) from the beam through the glass.
-PhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws);
+ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws);
 
 // The four host functions are exported from the program (scene_host.cpp),
 // where the library binds them by name; nothing in the program calls them.

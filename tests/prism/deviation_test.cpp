@@ -35,7 +35,7 @@ TEST(PrismDeviation, WithoutDispersionEveryPhotonFollowsThePrismFormula) {
         const double expected = prism_deviation(setup.geometry.apex, setup.geometry.incidence,
                                                 static_cast<double>(c.n));
         for (uint64_t i = 0; i < 2000; ++i) {
-            const PhotonTrace trace =
+            const ScenePhotonTrace trace =
                 trace_photon(setup, photon_draws(7, i, 2000, Sampling::stratified));
             ASSERT_EQ(trace.fate, PhotonFate::left_glass) << "photon " << i;
             ASSERT_EQ(trace.refraction_count, 2) << "photon " << i;
@@ -74,9 +74,9 @@ TEST(PrismDeviation, SpreadFromRedToBlueMatchesTheFormula) {
     const SceneSetup setup = make_setup(kCrownGlass);
     const double apex = setup.geometry.apex;
     const double incidence = setup.geometry.incidence;
-    const PhotonTrace red = trace_at(setup, 0.0);
-    const PhotonTrace blue = trace_at(setup, 0.8);
-    for (const PhotonTrace* trace : {&red, &blue}) {
+    const ScenePhotonTrace red = trace_at(setup, 0.0);
+    const ScenePhotonTrace blue = trace_at(setup, 0.8);
+    for (const ScenePhotonTrace* trace : {&red, &blue}) {
         ASSERT_EQ(trace->refraction_count, 2);
         EXPECT_EQ(bits(trace->refractions[1].ior_in), bits(trace->refractions[0].ior_out));
     }
@@ -97,8 +97,8 @@ TEST(PrismDeviation, JustBelowOneTheExitIndexFallsBackToRed) {
     const SceneSetup setup = make_setup(kCrownGlass);
     const double spread =
         static_cast<double>(setup.params.ior_magenta) - static_cast<double>(setup.params.ior_red);
-    const PhotonTrace tied = trace_at(setup, 1.0 - 0x1p-30);
-    const PhotonTrace near = trace_at(setup, 1.0 - 1e-6);
+    const ScenePhotonTrace tied = trace_at(setup, 1.0 - 0x1p-30);
+    const ScenePhotonTrace near = trace_at(setup, 1.0 - 1e-6);
     ASSERT_EQ(tied.refraction_count, 2);
     ASSERT_EQ(near.refraction_count, 2);
     EXPECT_EQ(bits(tied.refractions[0].ior_out), bits(setup.params.ior_magenta));

@@ -27,7 +27,7 @@ TEST(EnteringInTheScene, EntryAndExitFacesGetTheirIndicesInOrder) {
         const SceneSetup setup = make_setup(glass);
         const uint64_t count = 20000;
         for (uint64_t i = 0; i < count; ++i) {
-            const PhotonTrace trace =
+            const ScenePhotonTrace trace =
                 trace_photon(setup, photon_draws(11, i, count, Sampling::stratified));
             ASSERT_EQ(trace.refraction_count, 2) << "photon " << i;
             const RefractionSeen& entry = trace.refractions[0];
@@ -55,7 +55,7 @@ TEST(EnteringInTheScene, AfterTotalInternalReflectionThePhotonStillLeaves) {
     const uint64_t count = 2000;
     RunTotals totals{};
     for (uint64_t i = 0; i < count; ++i) {
-        const PhotonTrace trace =
+        const ScenePhotonTrace trace =
             trace_photon(setup, photon_draws(5, i, count, Sampling::stratified));
         add_photon(&totals, setup, trace);
         ASSERT_EQ(trace.fate, PhotonFate::left_glass) << "photon " << i;
@@ -80,7 +80,7 @@ TEST(EnteringInTheScene, TheBoundEndsAPhotonCaughtInside) {
     const uint64_t count = 500;
     RunTotals totals{};
     for (uint64_t i = 0; i < count; ++i) {
-        const PhotonTrace trace =
+        const ScenePhotonTrace trace =
             trace_photon(setup, photon_draws(5, i, count, Sampling::stratified));
         add_photon(&totals, setup, trace);
         ASSERT_EQ(trace.fate, PhotonFate::stopped_at_bound) << "photon " << i;

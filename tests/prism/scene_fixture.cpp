@@ -6,7 +6,7 @@
 #include "prism/run_totals.h"
 #include "standin/host_seam.h"
 
-const ShaderLibrary& shader_library() {
+const ShaderLibrary& library_bound_to_scene() {
     static const ShaderLibrary library = [] {
         ShaderLibrary loaded;
         std::string error;
@@ -22,7 +22,7 @@ const ShaderLibrary& shader_library() {
 
 SceneSetup make_setup(irisfan_params params, double apex_deg, double incidence_deg) {
     SceneSetup setup{};
-    setup.library = &shader_library();
+    setup.library = &library_bound_to_scene();
     setup.params = params;
     const double apex = radians(apex_deg);
     const double mid =
@@ -34,7 +34,7 @@ SceneSetup make_setup(irisfan_params params, double apex_deg, double incidence_d
     return setup;
 }
 
-PhotonTrace trace_at(const SceneSetup& setup, double t) {
+ScenePhotonTrace trace_at(const SceneSetup& setup, double t) {
     PhotonDraws draws{};
     draws.across = 0.5;
     draws.first = t;
@@ -42,6 +42,6 @@ PhotonTrace trace_at(const SceneSetup& setup, double t) {
     return trace_photon(setup, draws);
 }
 
-double deviation(const SceneSetup& setup, const PhotonTrace& trace) {
+double deviation(const SceneSetup& setup, const ScenePhotonTrace& trace) {
     return deviation_of(setup.geometry, trace.exit_direction);
 }

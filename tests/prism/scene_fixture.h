@@ -12,7 +12,9 @@
 #include "prism/scene_host.h"
 #include "tests/support/float_bits.h"
 
-const ShaderLibrary& shader_library();
+// The built library, loaded once, with this program's module handed over:
+// its host functions are the scene host's.
+const ShaderLibrary& library_bound_to_scene();
 
 inline double radians(double degrees) {
     return degrees * (kPi / 180.0);
@@ -30,10 +32,10 @@ inline float expected_ior(const irisfan_params& p, double t) {
 SceneSetup make_setup(irisfan_params params, double apex_deg = 60.0, double incidence_deg = NAN);
 
 // One photon whose first draw is `t`, from the middle of the beam.
-PhotonTrace trace_at(const SceneSetup& setup, double t);
+ScenePhotonTrace trace_at(const SceneSetup& setup, double t);
 
 // The deviation of the photon's exit direction, radians.
-double deviation(const SceneSetup& setup, const PhotonTrace& trace);
+double deviation(const SceneSetup& setup, const ScenePhotonTrace& trace);
 
 // The glass of the default run: like a common crown glass, no boost.
 constexpr irisfan_params kCrownGlass = {1.513f, 1.531f, 0.0f, 0.0f, 0.0f};
