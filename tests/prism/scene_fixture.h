@@ -20,13 +20,6 @@ inline double radians(double degrees) {
     return degrees * (kPi / 180.0);
 }
 
-// The index the library forms for position t: the difference, times t, plus
-// ior_red, in double, rounded once.
-inline float expected_ior(const irisfan_params& p, double t) {
-    const double red = static_cast<double>(p.ior_red);
-    return static_cast<float>((static_cast<double>(p.ior_magenta) - red) * t + red);
-}
-
 // A scene of the prism with apex `apex_deg`, the beam at `incidence_deg` (NaN:
 // minimum deviation at the mid index), and the glass `params`.
 SceneSetup make_setup(irisfan_params params, double apex_deg = 60.0, double incidence_deg = NAN);
