@@ -12,6 +12,8 @@ packages=(
   libstb-dev
   # the prism program's command-line test reads its JSON with jq
   jq
+  # the CIE 1931 colour matching functions the spectral reference is built from
+  colord-data
   # clang's 32-bit runtimes (fuzzer, sanitizers) ship in the amd64 package;
   # its :i386 twin conflicts with g++-multilib.
   clang libclang-rt-14-dev

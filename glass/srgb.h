@@ -1,0 +1,8 @@
+// Linear sRGB and CIE XYZ, by the standard matrix of sRGB's D65 primaries.
+#pragma once
+
+#include "glass/colour_matching.h"
+#include "glass/white_balance.h"
+
+Rgb linear_srgb_from_xyz(const Xyz& colour);
+Xyz xyz_from_linear_srgb(const Rgb& colour);
