@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "glass/command_line.h"
+#include "programs/irisfan_glass_options.h"
 #include "glass/glass_params.h"
-#include "glass/output.h"
+#include "programs/irisfan_glass_output.h"
 
 int main(int argc, char** argv) {
     CommandLine line;

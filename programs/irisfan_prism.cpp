@@ -7,12 +7,12 @@
 #include <string>
 #include <thread>
 
-#include "prism/options.h"
+#include "programs/irisfan_prism_options.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"
 #include "prism/prism_platform.h"
 #include "prism/progress.h"
-#include "prism/report.h"
+#include "programs/irisfan_prism_report.h"
 #include "prism/run_scene.h"
 #include "standin/host_seam.h"
 

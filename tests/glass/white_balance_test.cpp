@@ -11,7 +11,7 @@
 #include "standin/host_seam.h"
 #include "standin/shader_library.h"
 #include "tests/glass/energy_host.h"
-#include "tests/glass/run_command.h"
+#include "tests/programs/run_command.h"
 
 namespace {
 

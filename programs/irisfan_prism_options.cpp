@@ -1,4 +1,4 @@
-#include "prism/options.h"
+#include "programs/irisfan_prism_options.h"
 
 #include <cerrno>
 #include <cmath>

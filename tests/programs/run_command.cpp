@@ -1,4 +1,4 @@
-#include "tests/glass/run_command.h"
+#include "tests/programs/run_command.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "glass/glass_params.h"
-#include "glass/output.h"
+#include "programs/irisfan_glass_output.h"
 
 struct CommandLine {
     bool help = false;

@@ -12,8 +12,8 @@
 
 #include "glass/catalogue.h"
 #include "glass/glass_params.h"
-#include "glass/output.h"
-#include "tests/glass/run_command.h"
+#include "programs/irisfan_glass_output.h"
+#include "tests/programs/run_command.h"
 #include "tests/support/float_bits.h"
 
 namespace {

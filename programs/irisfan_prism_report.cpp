@@ -1,10 +1,10 @@
-#include "prism/report.h"
+#include "programs/irisfan_prism_report.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
-#include "prism/options.h"
+#include "programs/irisfan_prism_options.h"
 #include "prism/prism_formula.h"
 
 namespace {

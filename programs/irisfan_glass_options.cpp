@@ -1,4 +1,4 @@
-#include "glass/command_line.h"
+#include "programs/irisfan_glass_options.h"
 
 #include <cmath>
 #include <cstdlib>

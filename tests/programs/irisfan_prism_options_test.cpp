@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "glass/glass_params.h"
-#include "prism/options.h"
+#include "programs/irisfan_prism_options.h"
 #include "tests/support/float_bits.h"
 
 namespace {

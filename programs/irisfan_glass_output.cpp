@@ -1,4 +1,4 @@
-#include "glass/output.h"
+#include "programs/irisfan_glass_output.h"
 
 #include <cstdio>
 #include <cstdlib>
