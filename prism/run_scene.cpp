@@ -6,7 +6,10 @@
 #include <cmath>
 #include <thread>
 
+#include "glass/spectral_colour.h"
+#include "prism/prism_formula.h"
 #include "prism/progress.h"
+#include "prism/reference_beam.h"
 
 namespace {
 
@@ -39,37 +42,127 @@ Plan make_plan(uint64_t photons, const Frame& frame, const SceneGeometry& scene)
 
 struct Worker {
     std::vector<int64_t> screen;  // fixed point, three a bin
+    // With a reference beam: its screen, and both beams' luminance by deviation.
+    std::vector<int64_t> reference_screen;
+    std::vector<int64_t> white_luminance;
+    std::vector<int64_t> reference_luminance;
 };
 
+// What each chunk of photons adds up, merged in chunk order.
+struct ChunkTotals {
+    RunTotals white;
+    HueBandTotals hues;
+    ReferenceTotals reference;
+};
+
+void add_to_screen(std::vector<int64_t>* screen, const Plan& plan, double along,
+                   const double energy[3]) {
+    const int bin = std::min(plan.screen_bins - 1, static_cast<int>(along * plan.screen_bins));
+    for (int c = 0; c < 3; ++c) {
+        (*screen)[static_cast<size_t>(bin) * 3 + c] += std::llround(energy[c] * kScreenFixedPoint);
+    }
+}
+
+void add_luminance(std::vector<int64_t>* bins, const AngleBins& angles, double deviation,
+                   const double energy[3]) {
+    (*bins)[static_cast<size_t>(angle_bin(angles, deviation))] +=
+        std::llround(luminance(energy[0], energy[1], energy[2]) * kLuminanceFixedPoint);
+}
+
+DrawnPath drawn_reference_path(const Frame& frame, const ReferenceTrace& trace) {
+    DrawnPath path{};
+    path.point_count = trace.point_count;
+    const Color colour = {static_cast<float>(trace.colour.r), static_cast<float>(trace.colour.g),
+                          static_cast<float>(trace.colour.b), 0.0f};
+    for (int k = 0; k < trace.point_count; ++k) {
+        path.points[k] = to_pixels(frame, trace.points[k]);
+    }
+    for (int k = 0; k + 1 < trace.point_count; ++k) {
+        path.energies[k] = colour;
+    }
+    return path;
+}
+
+// Reference photon i: traced, counted, and landed on its screen.
+void trace_reference(const RunRequest& request, const Plan& plan, const AngleBins& angles,
+                     uint64_t i, ReferenceTotals* totals, Worker* worker, ReferenceTrace* trace) {
+    const SceneGeometry& scene = request.setup->geometry;
+    const ReferenceDraws draws = reference_draws(request.seed, i, plan.photons);
+    *trace = trace_reference_photon(scene, *request.reference, draws.wavelength_nm, draws.across);
+    if (trace->missed_glass) {
+        ++totals->missed_glass;
+        return;
+    }
+    if (trace->met_tir) {
+        ++totals->lost_tir;
+        return;
+    }
+    if (!trace->left_glass) {
+        ++totals->stopped_at_bound;
+        return;
+    }
+    ++totals->left_glass;
+    const double colour[3] = {trace->colour.r, trace->colour.g, trace->colour.b};
+    add_luminance(&worker->reference_luminance, angles, deviation_of(scene, trace->exit_direction),
+                  colour);
+    if (trace->landed) {
+        ++totals->landed;
+        add_to_screen(&worker->reference_screen, plan, trace->screen_along, colour);
+    }
+}
+
 void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& frame,
-                  std::atomic<uint64_t>* next_chunk, std::atomic<uint64_t>* done,
-                  std::vector<RunTotals>* chunk_totals, std::vector<DrawnPath>* paths,
+                  const AngleBins& angles, std::atomic<uint64_t>* next_chunk,
+                  std::atomic<uint64_t>* done, std::vector<ChunkTotals>* chunk_totals,
+                  std::vector<DrawnPath>* paths, std::vector<DrawnPath>* reference_paths,
                   Worker* worker) {
     const SceneSetup& setup = *request.setup;
+    const bool reference = request.reference != nullptr;
     worker->screen.assign(static_cast<size_t>(plan.screen_bins) * 3, 0);
+    if (reference) {
+        worker->reference_screen.assign(worker->screen.size(), 0);
+        worker->white_luminance.assign(static_cast<size_t>(angles.count), 0);
+        worker->reference_luminance.assign(static_cast<size_t>(angles.count), 0);
+    }
     for (;;) {
         const uint64_t chunk = next_chunk->fetch_add(1, std::memory_order_relaxed);
         if (chunk >= plan.chunks) {
             return;
         }
-        RunTotals& totals = (*chunk_totals)[chunk];
+        ChunkTotals& totals = (*chunk_totals)[chunk];
         const uint64_t begin = chunk * plan.chunk;
         const uint64_t end = std::min(plan.photons, begin + plan.chunk);
         for (uint64_t i = begin; i < end; ++i) {
             const ScenePhotonTrace trace =
                 trace_photon(setup, photon_draws(request.seed, i, plan.photons, request.sampling));
-            add_photon(&totals, setup, trace);
+            add_photon(&totals.white, setup, trace);
+            const double e[3] = {static_cast<double>(trace.exit_energy.r),
+                                 static_cast<double>(trace.exit_energy.g),
+                                 static_cast<double>(trace.exit_energy.b)};
             if (trace.landed && !trace.met_tir) {
-                const int bin = std::min(plan.screen_bins - 1,
-                                         static_cast<int>(trace.screen_along * plan.screen_bins));
-                const float e[3] = {trace.exit_energy.r, trace.exit_energy.g, trace.exit_energy.b};
-                for (int c = 0; c < 3; ++c) {
-                    worker->screen[static_cast<size_t>(bin) * 3 + c] +=
-                        std::llround(static_cast<double>(e[c]) * kScreenFixedPoint);
+                add_to_screen(&worker->screen, plan, trace.screen_along, e);
+            }
+            // The photons the bands count: out of the glass, refracted at two
+            // faces at least, without total internal reflection.
+            if (trace.fate == PhotonFate::left_glass && !trace.met_tir &&
+                trace.refraction_count >= 2) {
+                const double deviation = deviation_of(setup.geometry, trace.exit_direction);
+                add_to_hue_band(&totals.hues, trace.t, deviation, trace.landed, trace.screen_along);
+                if (reference) {
+                    add_luminance(&worker->white_luminance, angles, deviation, e);
                 }
             }
             if (i % plan.stride == 0) {
                 (*paths)[i / plan.stride] = drawn_path(frame, trace);
+            }
+            if (reference) {
+                ReferenceTrace reference_trace;
+                trace_reference(request, plan, angles, i, &totals.reference, worker,
+                                &reference_trace);
+                if (i % plan.stride == 0) {
+                    (*reference_paths)[i / plan.stride] =
+                        drawn_reference_path(frame, reference_trace);
+                }
             }
         }
         done->fetch_add(end - begin, std::memory_order_relaxed);
@@ -100,6 +193,70 @@ void on_threads(unsigned count, Work work, ProgressBar* progress, const std::ato
     }
 }
 
+// The deviations a fan can have: those of the ideal prism at the ends of
+// both beams' indices.
+AngleBins fan_angle_bins(const RunRequest& request) {
+    const SceneSetup& setup = *request.setup;
+    double indices[4] = {static_cast<double>(setup.params.ior_red),
+                         static_cast<double>(setup.params.ior_magenta), NAN, NAN};
+    if (request.reference != nullptr) {
+        indices[2] = refractive_index(*request.reference, kSpectrumFirst_nm);
+        indices[3] = refractive_index(*request.reference, kSpectrumLast_nm);
+    }
+    double lo = INFINITY;
+    double hi = -INFINITY;
+    for (double n : indices) {
+        const double d = prism_deviation(setup.geometry.apex, setup.geometry.incidence, n);
+        if (std::isfinite(d)) {
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+    }
+    return lo <= hi ? angle_bins(lo, hi) : angle_bins(-kPi, kPi);
+}
+
+// The workers' fixed-point sums of one kind, added up.
+std::vector<int64_t> summed(const std::vector<Worker>& workers,
+                            std::vector<int64_t> Worker::*member) {
+    std::vector<int64_t> sum((workers.front().*member).size(), 0);
+    for (const Worker& worker : workers) {
+        for (size_t k = 0; k < sum.size(); ++k) {
+            sum[k] += (worker.*member)[k];
+        }
+    }
+    return sum;
+}
+
+std::vector<double> from_fixed_point(const std::vector<int64_t>& sums) {
+    std::vector<double> values(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k) {
+        values[k] = static_cast<double>(sums[k]) / kScreenFixedPoint;
+    }
+    return values;
+}
+
+// Each path carries an equal share of the beam, so that inside the white
+// beam a pixel gets about 1 per channel.
+LinearImage draw_beam(const RunRequest& request, const Frame& frame,
+                      const std::vector<DrawnPath>& paths, unsigned threads) {
+    const double beam_pixels = request.setup->geometry.beam_width * frame.scale;
+    const float weight = static_cast<float>(beam_pixels / static_cast<double>(paths.size()));
+    LinearImage image;
+    image.width = request.width;
+    image.height = request.height;
+    image.rgb.assign(static_cast<size_t>(request.width) * request.height * 3, 0.0f);
+    on_threads(
+        threads,
+        [&](unsigned k) {
+            const int begin = static_cast<int>(static_cast<int64_t>(request.height) * k / threads);
+            const int end =
+                static_cast<int>(static_cast<int64_t>(request.height) * (k + 1) / threads);
+            draw_paths(&image, paths, weight, begin, end);
+        },
+        nullptr, nullptr, 0);
+    return image;
+}
+
 }  // namespace
 
 RunResult run_scene(const RunRequest& request) {
@@ -109,54 +266,46 @@ RunResult run_scene(const RunRequest& request) {
     result.frame = fit_frame(setup.geometry, request.width, request.height);
     const Plan plan = make_plan(request.photons, result.frame, setup.geometry);
     const unsigned threads = std::max(1u, request.threads);
+    result.has_reference = request.reference != nullptr;
+    result.angle_bins = fan_angle_bins(request);
 
-    std::vector<RunTotals> chunk_totals(plan.chunks, RunTotals{});
-    std::vector<DrawnPath> paths((request.photons + plan.stride - 1) / plan.stride);
+    std::vector<ChunkTotals> chunk_totals(plan.chunks, ChunkTotals{});
+    const size_t path_count = (request.photons + plan.stride - 1) / plan.stride;
+    std::vector<DrawnPath> paths(path_count);
+    std::vector<DrawnPath> reference_paths(result.has_reference ? path_count : 0);
     std::vector<Worker> workers(threads);
     std::atomic<uint64_t> next_chunk{0};
     std::atomic<uint64_t> done{0};
     on_threads(
         threads,
         [&](unsigned k) {
-            trace_chunks(request, plan, result.frame, &next_chunk, &done, &chunk_totals, &paths,
-                         &workers[k]);
+            trace_chunks(request, plan, result.frame, result.angle_bins, &next_chunk, &done,
+                         &chunk_totals, &paths, &reference_paths, &workers[k]);
         },
         request.progress, &done, request.photons);
     if (request.progress != nullptr) {
         finish_progress(request.progress);
     }
 
-    for (const RunTotals& totals : chunk_totals) {
-        merge_totals(&result.totals, totals);
+    for (const ChunkTotals& totals : chunk_totals) {
+        merge_totals(&result.totals, totals.white);
+        merge_hue_bands(&result.hues, totals.hues);
+        ReferenceTotals& r = result.reference_totals;
+        r.missed_glass += totals.reference.missed_glass;
+        r.left_glass += totals.reference.left_glass;
+        r.lost_tir += totals.reference.lost_tir;
+        r.stopped_at_bound += totals.reference.stopped_at_bound;
+        r.landed += totals.reference.landed;
     }
-    std::vector<int64_t> screen(static_cast<size_t>(plan.screen_bins) * 3, 0);
-    for (const Worker& worker : workers) {
-        for (size_t k = 0; k < screen.size(); ++k) {
-            screen[k] += worker.screen[k];
-        }
-    }
-    result.screen.resize(screen.size());
-    for (size_t k = 0; k < screen.size(); ++k) {
-        result.screen[k] = static_cast<double>(screen[k]) / kScreenFixedPoint;
-    }
-
-    // Each path carries an equal share of the beam, so that inside the white
-    // beam a pixel gets about 1 per channel.
+    result.screen = from_fixed_point(summed(workers, &Worker::screen));
     result.drawn_paths = paths.size();
-    const double beam_pixels = setup.geometry.beam_width * result.frame.scale;
-    const float weight = static_cast<float>(beam_pixels / static_cast<double>(paths.size()));
-    result.image.width = request.width;
-    result.image.height = request.height;
-    result.image.rgb.assign(static_cast<size_t>(request.width) * request.height * 3, 0.0f);
-    on_threads(
-        threads,
-        [&](unsigned k) {
-            const int begin = static_cast<int>(static_cast<int64_t>(request.height) * k / threads);
-            const int end =
-                static_cast<int>(static_cast<int64_t>(request.height) * (k + 1) / threads);
-            draw_paths(&result.image, paths, weight, begin, end);
-        },
-        nullptr, nullptr, 0);
+    result.image = draw_beam(request, result.frame, paths, threads);
+    if (result.has_reference) {
+        result.reference.screen = from_fixed_point(summed(workers, &Worker::reference_screen));
+        result.white_luminance = summed(workers, &Worker::white_luminance);
+        result.reference.luminance = summed(workers, &Worker::reference_luminance);
+        result.reference.image = draw_beam(request, result.frame, reference_paths, threads);
+    }
 
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
