@@ -6,10 +6,13 @@
 
 #include "glass/ramp_hues.h"
 
-// Narrow enough that the mean deviation over a band is the deviation at its
-// hue (to about 0.01 arcminute for red, whose band lies on one side of t = 0),
-// wide enough for a few thousand photons in a run of a million.
-constexpr double kHueBandHalfWidth = 0.002;
+// Narrow, so that the mean deviation over a band is the deviation at its hue:
+// the deviation is close to linear in t across it. At red and magenta, the
+// ends of the ramp, the band lies on one side of t and its mean is the
+// deviation at half the half-width in: under a tenth of an arcminute for
+// crown glass, half an arcminute for dense flint. A run of a million
+// photons puts a thousand in a band, two thousand away from the ends.
+constexpr double kHueBandHalfWidth = 0.001;
 
 struct HueBandTotals {
     uint64_t photons[kRampHueCount];     // that came out of the glass without total reflection

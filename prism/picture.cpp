@@ -1,9 +1,12 @@
 #include "prism/picture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <stb_image_write.h>
+
+#include "prism/text.h"
 
 namespace {
 
@@ -11,6 +14,10 @@ namespace {
 // short of white and lifts the fainter fan, whose energy is spread out.
 constexpr double kExposure = 2.0;
 constexpr double kOutlineGrey = 0.55;
+// The labels' and ticks' grey, as a byte.
+constexpr unsigned char kLabelGrey = 200;
+// Each strip of the side-by-side screens, in rows.
+constexpr int kStripRows = 24;
 
 double srgb_encode(double linear) {
     linear = std::clamp(linear, 0.0, 1.0);
@@ -31,18 +38,22 @@ void tone_map_fan(const LinearImage& image, Picture* picture) {
     }
 }
 
-// Along the back of the screen, each pixel of the screen in the colour of the
-// energy that landed on it, the brightest at full strength.
-void draw_screen_spectrum(const RunResult& run, const SceneGeometry& scene, Picture* picture) {
-    const size_t bins = run.screen.size() / 3;
+double screen_peak(const std::vector<double>& screen) {
     double peak = 0.0;
-    for (double e : run.screen) {
+    for (double e : screen) {
         peak = std::max(peak, e);
     }
+    return peak;
+}
+
+// Along the back of the screen, each pixel of the screen in the colour of the
+// energy that landed on it, `peak` at full strength.
+void draw_screen_spectrum(const std::vector<double>& screen, double peak, const Frame& frame,
+                          const SceneGeometry& scene, Picture* picture) {
+    const size_t bins = screen.size() / 3;
     if (!(peak > 0.0)) {
         return;
     }
-    const Frame& frame = run.frame;
     const Vec2 a = to_pixels(frame, scene.screen_a);
     const Vec2 b = to_pixels(frame, scene.screen_b);
     const double screen_length = length(b - a);
@@ -66,7 +77,7 @@ void draw_screen_spectrum(const RunResult& run, const SceneGeometry& scene, Pict
             const size_t bin = std::min(bins - 1, static_cast<size_t>(u * bins));
             unsigned char* pixel = &picture->rgb[(static_cast<size_t>(y) * picture->width + x) * 3];
             for (int c = 0; c < 3; ++c) {
-                pixel[c] = to_byte(srgb_encode(run.screen[bin * 3 + c] / peak));
+                pixel[c] = to_byte(srgb_encode(screen[bin * 3 + c] / peak));
             }
         }
     }
@@ -98,6 +109,114 @@ void draw_outline(Picture* picture, Vec2 a, Vec2 b) {
     }
 }
 
+Picture compose_panel(const LinearImage& image, const std::vector<double>& screen, double peak,
+                      const Frame& frame, const SceneGeometry& scene) {
+    Picture picture{image.width, image.height, {}};
+    picture.rgb.resize(image.rgb.size());
+    tone_map_fan(image, &picture);
+    draw_screen_spectrum(screen, peak, frame, scene, &picture);
+    for (const Face& face : scene.faces) {
+        draw_outline(&picture, to_pixels(frame, face.a), to_pixels(frame, face.b));
+    }
+    draw_outline(&picture, to_pixels(frame, scene.screen_a), to_pixels(frame, scene.screen_b));
+    return picture;
+}
+
+// The part of the screen where either beam landed more than a trace, with a
+// margin: the strips show it across the picture.
+void lit_span(const std::vector<double>& a, const std::vector<double>& b, double peak, double* lo,
+              double* hi) {
+    const size_t bins = a.size() / 3;
+    size_t first = bins;
+    size_t last = 0;
+    for (size_t k = 0; k < bins; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            if (a[k * 3 + c] > 1e-3 * peak || b[k * 3 + c] > 1e-3 * peak) {
+                first = std::min(first, k);
+                last = std::max(last, k);
+            }
+        }
+    }
+    if (first > last) {
+        *lo = 0.0;
+        *hi = 1.0;
+        return;
+    }
+    const double margin = 0.08 * static_cast<double>(last + 1 - first);
+    *lo = std::max(0.0, (static_cast<double>(first) - margin) / static_cast<double>(bins));
+    *hi = std::min(1.0, (static_cast<double>(last + 1) + margin) / static_cast<double>(bins));
+}
+
+// The energy landed at `along` on the screen, between the bins' middles.
+double screen_at(const std::vector<double>& screen, double along, int c) {
+    const double bins = static_cast<double>(screen.size() / 3);
+    const double position = std::clamp(along * bins - 0.5, 0.0, bins - 1.0);
+    const auto below = static_cast<size_t>(position);
+    const size_t above = std::min(below + 1, screen.size() / 3 - 1);
+    const double s = position - static_cast<double>(below);
+    return screen[below * 3 + c] * (1.0 - s) + screen[above * 3 + c] * s;
+}
+
+// Below the two pictures, the two screens' spectra side by side, one over
+// the other at the same scale along the screen, each labelled, with a tick
+// and the initial of each pure hue where that beam sends it: the irisfan
+// hues over the upper strip, the reference's wavelengths under the lower.
+void draw_strips(const RunResult& run, const BeamComparison& comparison, double peak,
+                 const std::string& white_label, const std::string& reference_label, int top,
+                 Picture* picture) {
+    const unsigned char grey[3] = {kLabelGrey, kLabelGrey, kLabelGrey};
+    const int left = 16 + std::max(text_width(white_label, 2), text_width(reference_label, 2));
+    const int right = picture->width - 12;
+    if (right - left < 16 || !(peak > 0.0)) {
+        return;
+    }
+    double lo;
+    double hi;
+    lit_span(run.screen, run.reference.screen, peak, &lo, &hi);
+    const int upper = top + 26;  // the upper strip's first row
+    const int lower = upper + kStripRows;
+    const std::vector<double>* screens[2] = {&run.screen, &run.reference.screen};
+    for (int x = left; x < right; ++x) {
+        const double along = lo + (hi - lo) * (x + 0.5 - left) / (right - left);
+        for (int s = 0; s < 2; ++s) {
+            unsigned char colour[3];
+            for (int c = 0; c < 3; ++c) {
+                colour[c] = to_byte(srgb_encode(screen_at(*screens[s], along, c) / peak));
+            }
+            for (int y = upper + s * kStripRows; y < upper + (s + 1) * kStripRows; ++y) {
+                unsigned char* pixel =
+                    &picture->rgb[(static_cast<size_t>(y) * picture->width + x) * 3];
+                std::copy(colour, colour + 3, pixel);
+            }
+        }
+    }
+    draw_text(picture, 8, upper + (kStripRows - 2 * kTextHeight) / 2, white_label, 2, grey);
+    draw_text(picture, 8, lower + (kStripRows - 2 * kTextHeight) / 2, reference_label, 2, grey);
+    for (const HueComparison& hue : comparison.hues) {
+        const double marks[2] = {hue.irisfan_along, hue.reference_along};
+        for (int s = 0; s < 2; ++s) {
+            if (!std::isfinite(marks[s]) || marks[s] < lo || marks[s] > hi) {
+                continue;
+            }
+            const int x =
+                left + static_cast<int>(std::lround((marks[s] - lo) / (hi - lo) * (right - left)));
+            const int tick_top = s == 0 ? upper - 6 : lower + kStripRows;
+            for (int y = tick_top; y < tick_top + 6; ++y) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    if (x + dx < picture->width) {
+                        unsigned char* pixel =
+                            &picture->rgb[(static_cast<size_t>(y) * picture->width + x + dx) * 3];
+                        std::copy(grey, grey + 3, pixel);
+                    }
+                }
+            }
+            const std::string initial(1, static_cast<char>(std::toupper(hue.name[0])));
+            const int text_top = s == 0 ? upper - 8 - 2 * kTextHeight - 2 : lower + kStripRows + 8;
+            draw_text(picture, x + 1 - text_width(initial, 2) / 2, text_top, initial, 2, grey);
+        }
+    }
+}
+
 void append_bytes(void* context, void* data, int size) {
     auto* bytes = static_cast<std::vector<unsigned char>*>(context);
     const auto* begin = static_cast<const unsigned char*>(data);
@@ -107,15 +226,34 @@ void append_bytes(void* context, void* data, int size) {
 }  // namespace
 
 Picture compose_picture(const RunResult& run, const SceneGeometry& scene) {
-    Picture picture{run.image.width, run.image.height, {}};
-    picture.rgb.resize(run.image.rgb.size());
-    tone_map_fan(run.image, &picture);
-    draw_screen_spectrum(run, scene, &picture);
-    for (const Face& face : scene.faces) {
-        draw_outline(&picture, to_pixels(run.frame, face.a), to_pixels(run.frame, face.b));
+    return compose_panel(run.image, run.screen, screen_peak(run.screen), run.frame, scene);
+}
+
+Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& scene,
+                                   const BeamComparison& comparison, const std::string& white_label,
+                                   const std::string& reference_label) {
+    // One exposure for both: the fans are drawn alike, the screens share a peak.
+    const double peak = std::max(screen_peak(run.screen), screen_peak(run.reference.screen));
+    const Picture white = compose_panel(run.image, run.screen, peak, run.frame, scene);
+    const Picture reference =
+        compose_panel(run.reference.image, run.reference.screen, peak, run.frame, scene);
+    const int width = white.width;
+    const int height = white.height;
+    Picture picture{width, 2 * height + kComparisonPixels, {}};
+    picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
+    std::copy(white.rgb.begin(), white.rgb.end(), picture.rgb.begin());
+    std::copy(reference.rgb.begin(), reference.rgb.end(),
+              picture.rgb.begin() + static_cast<std::ptrdiff_t>(white.rgb.size()));
+    const unsigned char grey[3] = {kLabelGrey, kLabelGrey, kLabelGrey};
+    for (int x = 0; x < width; ++x) {
+        for (int y : {height, 2 * height}) {
+            unsigned char* pixel = &picture.rgb[(static_cast<size_t>(y) * width + x) * 3];
+            pixel[0] = pixel[1] = pixel[2] = kLabelGrey / 2;
+        }
     }
-    draw_outline(&picture, to_pixels(run.frame, scene.screen_a),
-                 to_pixels(run.frame, scene.screen_b));
+    draw_text(&picture, 8, 8, white_label, 2, grey);
+    draw_text(&picture, 8, height + 8, reference_label, 2, grey);
+    draw_strips(run, comparison, peak, white_label, reference_label, 2 * height, &picture);
     return picture;
 }
 

@@ -2,8 +2,10 @@
 // landed on the screen beside it, and the outlines of the prism and the screen.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "prism/beam_comparison.h"
 #include "prism/run_scene.h"
 
 struct Picture {
@@ -13,6 +15,16 @@ struct Picture {
 };
 
 Picture compose_picture(const RunResult& run, const SceneGeometry& scene);
+
+// The rows below the two pictures of a comparison.
+constexpr int kComparisonPixels = 112;
+
+// A run with a reference beam: the white beam's picture over the
+// reference's, at the same exposure, each labelled, and below them their two
+// screens side by side with the pure hues marked where each beam sends them.
+Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& scene,
+                                   const BeamComparison& comparison, const std::string& white_label,
+                                   const std::string& reference_label);
 
 // The picture as the bytes of a PNG file.
 std::vector<unsigned char> encode_png(const Picture& picture);

@@ -7,6 +7,7 @@
 
 #include "glass/catalogue.h"
 #include "glass/spectral_colour.h"
+#include "prism/beam_comparison.h"
 #include "prism/fan_spread.h"
 #include "prism/reference_beam.h"
 #include "prism/run_scene.h"
@@ -140,6 +141,55 @@ TEST(ReferenceBeam, RunLandsTheWholeSpectrumAsWhite) {
     for (int h = 0; h < kRampHueCount; ++h) {
         const double share = (h == 0 || h == kRampHueCount - 1 ? 1.0 : 2.0) * kHueBandHalfWidth;
         EXPECT_NEAR(static_cast<double>(run.hues.photons[h]), share * n, 1.0) << kRampHues[h].name;
+    }
+}
+
+// The comparison of a run: each hue with a wavelength is where the ideal
+// prism of the glass's index there sends it, and where irisfan sends the
+// hue's band is the ideal prism of the shader's index at the band's mean t
+// (the exit face refracts with the index re-estimated from the colour, which
+// at red to blue gives t back); magenta has no wavelength.
+TEST(ReferenceBeam, ComparisonPutsEachHueWhereEachBeamSendsIt) {
+    const Dispersion& flint = glass_named("dense-flint");
+    const irisfan_params params = {static_cast<float>(refractive_index(flint, 700.0)),
+                                   static_cast<float>(refractive_index(flint, 400.0)), 0.0f, 0.0f,
+                                   0.0f};
+    SceneSetup setup = make_setup(params);
+    const double apex = setup.geometry.apex;
+    const double incidence = setup.geometry.incidence;
+    setup.geometry = make_scene_geometry(apex, incidence, 1.7, 1.9);
+    const uint64_t n = 50000;
+    RunRequest request{&setup, n, 4, Sampling::stratified, 2, 160, 90, nullptr};
+    request.reference = &flint;
+    const RunResult run = run_scene(request);
+    const BeamComparison comparison = compare_beams(run, setup.geometry, flint, n);
+    for (const HueComparison& hue : comparison.hues) {
+        SCOPED_TRACE(hue.name);
+        const bool magenta = hue.t == 1.0;
+        ASSERT_EQ(hue.has_wavelength, !magenta);
+        if (magenta) {
+            // The exit face's index is re-estimated from the colour, which
+            // near magenta does not give t back as exactly: only the order.
+            EXPECT_GT(hue.irisfan_deg, comparison.hues[kSpectralHueCount - 1].irisfan_deg);
+            EXPECT_TRUE(std::isnan(hue.reference_deg));
+            EXPECT_TRUE(std::isnan(hue.error_arcmin));
+            continue;
+        }
+        // The band's mean position: the hue's t, or half the half-width in
+        // at red, the ramp's end. Across a band of 0.002 the deviation is
+        // linear to far below 0.1 arcminute.
+        const double mean_t = hue.t == 0.0 ? kHueBandHalfWidth / 2.0 : hue.t;
+        const double shader_index =
+            (static_cast<double>(params.ior_magenta) - params.ior_red) * mean_t + params.ior_red;
+        EXPECT_NEAR(hue.irisfan_deg, prism_deviation(apex, incidence, shader_index) * 180.0 / kPi,
+                    0.1 / 60.0);
+        const double expected =
+            prism_deviation(apex, incidence, refractive_index(flint, hue.wavelength_nm));
+        EXPECT_NEAR(hue.reference_deg * kPi / 180.0, expected, 0x1p-24);
+        EXPECT_DOUBLE_EQ(hue.error_arcmin, (hue.irisfan_deg - hue.reference_deg) * 60.0);
+    }
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(comparison.reference_mean[c], 1.0, 23.0 / n);
     }
 }
 
