@@ -79,11 +79,12 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
         }
         return true;
     }
-    if (!check_wavelength("red", request.red_nm, error) ||
-        !check_wavelength("violet", request.violet_nm, error)) {
+    const bool by_wavelengths = request.index_choice == IndexChoice::wavelengths;
+    if (by_wavelengths && (!check_wavelength("red", request.red_nm, error) ||
+                           !check_wavelength("violet", request.violet_nm, error))) {
         return false;
     }
-    if (!(request.violet_nm < request.red_nm)) {
+    if (by_wavelengths && !(request.violet_nm < request.red_nm)) {
         return fail(error, "the violet wavelength (" + number(request.violet_nm) +
                                " nm) must be below the red one (" + number(request.red_nm) +
                                " nm)");
@@ -95,10 +96,18 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
     choice->has_dispersion = true;
     choice->n_d = index_d(glass);
     choice->v_d = abbe_number(glass);
-    choice->red_nm = request.red_nm;
-    choice->violet_nm = request.violet_nm;
-    choice->params.ior_red = static_cast<float>(refractive_index(glass, request.red_nm));
-    choice->params.ior_magenta = static_cast<float>(refractive_index(glass, request.violet_nm));
+    choice->index_choice = request.index_choice;
+    if (by_wavelengths) {
+        choice->red_nm = request.red_nm;
+        choice->violet_nm = request.violet_nm;
+        choice->params.ior_red = static_cast<float>(refractive_index(glass, request.red_nm));
+        choice->params.ior_magenta = static_cast<float>(refractive_index(glass, request.violet_nm));
+    } else {
+        const HueMatch fit = fit_hues(glass);
+        choice->params.ior_red = static_cast<float>(fit.ior_red);
+        choice->params.ior_magenta = static_cast<float>(fit.ior_magenta);
+    }
+    choice->hues = match_hues(glass, choice->params.ior_red, choice->params.ior_magenta);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "glass/hue_fit.h"
 #include "glass/white_balance.h"
 #include "irisfan/params.h"
 
@@ -15,6 +16,13 @@ constexpr double kLongestWavelength_nm = 1000.0;
 constexpr double kDefaultRed_nm = 700.0;
 constexpr double kDefaultViolet_nm = 400.0;
 
+// How the two indices are taken from a glass's dispersion.
+enum class IndexChoice {
+    fit,          // least squares at the ramp's pure hues (glass/hue_fit.h)
+    wavelengths,  // the glass's index at red_nm and at violet_nm
+};
+constexpr IndexChoice kDefaultIndexChoice = IndexChoice::wavelengths;
+
 struct GlassRequest {
     // Where the indices come from.
     enum Source { catalogue, abbe, indices } source = catalogue;
@@ -22,7 +30,8 @@ struct GlassRequest {
     double n_d = 0.0, v_d = 0.0;  // abbe: n_d and the Abbe number
     double ior_red = 0.0;         // indices: given directly
     double ior_magenta = 0.0;
-    double red_nm = kDefaultRed_nm;  // catalogue and abbe: where each index is taken
+    IndexChoice index_choice = kDefaultIndexChoice;  // catalogue and abbe
+    double red_nm = kDefaultRed_nm;                  // by wavelengths: where each index is taken
     double violet_nm = kDefaultViolet_nm;
     // The boosts: balanced to white K, or the user's own.
     bool own_boosts = false;
@@ -35,7 +44,9 @@ struct GlassChoice {
     std::string source;           // the formula's source; empty when not from the catalogue
     bool has_dispersion = false;  // n_d, V_d and the wavelengths mean something
     double n_d = 0.0, v_d = 0.0;
-    double red_nm = 0.0, violet_nm = 0.0;
+    IndexChoice index_choice = kDefaultIndexChoice;
+    double red_nm = 0.0, violet_nm = 0.0;  // by wavelengths only
+    HueMatch hues{};        // with a dispersion: the chosen indices' errors at the hues
     bool balanced = false;  // the boosts were chosen for white K
     double white = 0.0;
     irisfan_params params{};
@@ -47,6 +58,6 @@ struct GlassChoice {
 bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
 
 // The short form for a scene: a catalogue glass, balanced to white K, with the
-// default wavelengths.
+// default choice of indices.
 bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
                          std::string* error);

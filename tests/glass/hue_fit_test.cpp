@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "glass/catalogue.h"
+#include "glass/glass_params.h"
 #include "glass/hue_fit.h"
 #include "tests/support/float_bits.h"
 
@@ -77,6 +79,39 @@ TEST(HueFit, GlassWithNoExitFromThePrismHasNoAngles) {
     EXPECT_FALSE(fit.prism_exits);
     EXPECT_TRUE(std::isnan(fit.max_arcmin));
     EXPECT_TRUE(std::isfinite(fit.max_index_error));
+}
+
+}  // namespace
+
+namespace {
+
+// Choosing a glass takes its indices by the choice asked for, and reports the
+// errors at the hues of the very floats it chose.
+TEST(HueFit, ChoosingAGlassTakesTheIndicesOfEitherChoice) {
+    const Dispersion& flint = find_glass("dense-flint")->dispersion;
+    const HueMatch fit = fit_hues(flint);
+    struct Case {
+        IndexChoice index_choice;
+        float ior_red;
+        float ior_magenta;
+    } cases[] = {
+        {IndexChoice::fit, static_cast<float>(fit.ior_red), static_cast<float>(fit.ior_magenta)},
+        {IndexChoice::wavelengths, static_cast<float>(refractive_index(flint, 700.0)),
+         static_cast<float>(refractive_index(flint, 400.0))},
+    };
+    for (const Case& c : cases) {
+        GlassRequest request;
+        request.name = "dense-flint";
+        request.index_choice = c.index_choice;
+        GlassChoice choice;
+        std::string error;
+        ASSERT_TRUE(choose_glass(request, &choice, &error)) << error;
+        EXPECT_EQ(bits(choice.params.ior_red), bits(c.ior_red));
+        EXPECT_EQ(bits(choice.params.ior_magenta), bits(c.ior_magenta));
+        const HueMatch expected = match_hues(flint, c.ior_red, c.ior_magenta);
+        EXPECT_EQ(choice.hues.max_index_error, expected.max_index_error);
+        EXPECT_EQ(choice.hues.max_arcmin, expected.max_arcmin);
+    }
 }
 
 }  // namespace
