@@ -1,7 +1,8 @@
 # 32-bit x86 Windows, cross-built on Debian with g++-mingw-w64-i686 and run
-# under wine. The posix flavour of the compiler, because the tests start
-# std::thread; the library itself uses no thread support and is checked to
-# import nothing but KERNEL32.dll and msvcrt.dll.
+# under wine. The posix flavour of the compiler, because irisfan-prism and the
+# tests start std::thread (the win32 flavour has none); the library itself uses
+# no thread support and is checked to import nothing but KERNEL32.dll and
+# msvcrt.dll.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

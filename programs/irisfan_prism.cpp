@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     const bool default_library = options.library.empty();
     const std::string library_path =
-        default_library ? program_folder() + "/irisfan.so" : options.library;
+        default_library ? program_folder() + "/" IRISFAN_LIBRARY_FILE_NAME : options.library;
     ShaderLibrary library;
     if (!load_shader_library(library_path.c_str(), &library, &error)) {
         // The loader's message names the file.

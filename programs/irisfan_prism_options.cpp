@@ -249,7 +249,8 @@ const Option kOptions[] = {
     {"--out", "FILE.png", "the picture (default prism.png)", apply_out},
     {"--json", "FILE", "also write the table as JSON", apply_json},
     {"--size", "WxH", "the picture's size in pixels (default 960x540)", apply_size},
-    {"--library", "PATH", "the irisfan library to load\n(default: irisfan.so beside this program)",
+    {"--library", "PATH",
+     "the irisfan library to load\n(default: " IRISFAN_LIBRARY_FILE_NAME " beside this program)",
      apply_library},
     {"--sampling", "stratified|random",
      "stratified (default): spectrum positions spread evenly\n"

@@ -31,7 +31,7 @@ struct PrismOptions {
     bool param_is_given[kParamCount] = {};
     std::string out = "prism.png";
     std::string json;     // empty: none
-    std::string library;  // empty: irisfan.so beside the program
+    std::string library;  // empty: the built library beside the program
     int width = 960;
     int height = 540;
     Sampling sampling = Sampling::stratified;
