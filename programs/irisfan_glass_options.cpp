@@ -11,6 +11,7 @@ const char* const kUsage =
     "       irisfan-glass --abbe ND VD [same options]\n"
     "       irisfan-glass --ior-red X --ior-magenta Y [--white K | --boosts Y C M] [--format F]\n"
     "       irisfan-glass --list\n"
+    "       irisfan-glass --version\n"
     "\n"
     "Prints the five irisfan shader parameters for a glass.\n"
     "  GLASS            a name from the built-in catalogue (--list shows it)\n"
@@ -23,7 +24,10 @@ const char* const kUsage =
     "                   channel (default 1; at least 0.35)\n"
     "  --boosts Y C M   your own boost_yellow, boost_cyan and boost_magenta\n"
     "  --format F       table (default), pairs (name value lines) or json\n"
-    "  --list           the catalogue, with n_d and V_d\n";
+    "  --list           the catalogue, with n_d and V_d\n"
+    "  --version        the release's version\n";
+
+const char* const kVersion = "irisfan-glass " IRISFAN_RELEASE_VERSION "\n";
 
 namespace {
 
@@ -33,8 +37,9 @@ struct Option {
 };
 
 const Option kOptions[] = {
-    {"--help", 0},   {"--list", 0},      {"--abbe", 2},  {"--ior-red", 1}, {"--ior-magenta", 1},
-    {"--red-nm", 1}, {"--violet-nm", 1}, {"--white", 1}, {"--boosts", 3},  {"--format", 1},
+    {"--help", 0},    {"--version", 0},     {"--list", 0},   {"--abbe", 2},
+    {"--ior-red", 1}, {"--ior-magenta", 1}, {"--red-nm", 1}, {"--violet-nm", 1},
+    {"--white", 1},   {"--boosts", 3},      {"--format", 1},
 };
 
 bool fail(std::string* error, const std::string& message) {
@@ -71,6 +76,8 @@ bool apply(const std::string& option, const char* const* values, CommandLine* li
     const char* name = option.c_str();
     if (option == "--help") {
         line->help = true;
+    } else if (option == "--version") {
+        line->version = true;
     } else if (option == "--list") {
         line->list = true;
     } else if (option == "--abbe") {
@@ -176,6 +183,9 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine* line, st
     }
     if (given.count("--help") != 0) {
         line->help = true;
+        return true;
+    }
+    if (given.count("--version") != 0) {
         return true;
     }
     return check_combination(given, named, error);

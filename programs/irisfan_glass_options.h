@@ -9,11 +9,13 @@
 struct CommandLine {
     bool help = false;
     bool list = false;
+    bool version = false;
     OutputFormat format = OutputFormat::table;
     GlassRequest request;
 };
 
 extern const char* const kUsage;
+extern const char* const kVersion;
 
 // Reads the arguments after the program's name. On a bad or conflicting
 // option returns false with a message; the values' ranges are checked later,

@@ -7,13 +7,14 @@
 #include <string>
 #include <thread>
 
-#include "programs/irisfan_prism_options.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"
 #include "prism/prism_platform.h"
 #include "prism/progress.h"
-#include "programs/irisfan_prism_report.h"
 #include "prism/run_scene.h"
+#include "programs/irisfan_prism_default_library.h"
+#include "programs/irisfan_prism_options.h"
+#include "programs/irisfan_prism_report.h"
 #include "standin/host_seam.h"
 
 namespace {
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(version_text().c_str(), stdout);
+        return 0;
+    }
 
     SceneSetup setup{};
     if (!resolve_params(options, &setup.params, &error)) {
@@ -78,8 +83,10 @@ int main(int argc, char** argv) {
                                          static_cast<double>(setup.params.ior_magenta));
 
     const bool default_library = options.library.empty();
-    const std::string library_path =
-        default_library ? program_folder() + "/" IRISFAN_LIBRARY_FILE_NAME : options.library;
+    std::string library_path = options.library;
+    if (default_library && !find_default_library(&library_path, &error)) {
+        return fail("the default library: " + error, kFailed);
+    }
     ShaderLibrary library;
     if (!load_shader_library(library_path.c_str(), &library, &error)) {
         // The loader's message names the file.

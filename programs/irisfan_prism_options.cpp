@@ -227,6 +227,11 @@ bool apply_help(const char*, PrismOptions* options, std::string*) {
     return true;
 }
 
+bool apply_version(const char*, PrismOptions* options, std::string*) {
+    options->version = true;
+    return true;
+}
+
 const Option kOptions[] = {
     {"--photons", "N", "photons to trace (default 1000000)", apply_photons},
     {"--threads", "N", "threads to trace on (default: one a core)", apply_threads},
@@ -250,7 +255,8 @@ const Option kOptions[] = {
     {"--json", "FILE", "also write the table as JSON", apply_json},
     {"--size", "WxH", "the picture's size in pixels (default 960x540)", apply_size},
     {"--library", "PATH",
-     "the irisfan library to load\n(default: " IRISFAN_LIBRARY_FILE_NAME " beside this program)",
+     "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME "\n"
+     "beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM "/ from it)",
      apply_library},
     {"--sampling", "stratified|random",
      "stratified (default): spectrum positions spread evenly\n"
@@ -258,6 +264,7 @@ const Option kOptions[] = {
      apply_sampling},
     {"--quiet", nullptr, "print nothing but errors", apply_quiet},
     {"--help", nullptr, "show this help", apply_help},
+    {"--version", nullptr, "show the release's version", apply_version},
 };
 
 const Option* find_option(const std::string& name) {
@@ -353,4 +360,8 @@ std::string usage_text() {
         text += left + "\n";
     }
     return text;
+}
+
+std::string version_text() {
+    return "irisfan-prism " IRISFAN_RELEASE_VERSION "\n";
 }

@@ -31,12 +31,13 @@ struct PrismOptions {
     bool param_is_given[kParamCount] = {};
     std::string out = "prism.png";
     std::string json;     // empty: none
-    std::string library;  // empty: the built library beside the program
+    std::string library;  // empty: find_default_library's
     int width = 960;
     int height = 540;
     Sampling sampling = Sampling::stratified;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments into `options`. On bad input returns false with a
@@ -50,3 +51,6 @@ bool resolve_params(const PrismOptions& options, irisfan_params* params, std::st
 
 // The --help text.
 std::string usage_text();
+
+// The --version text.
+std::string version_text();
