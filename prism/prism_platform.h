@@ -5,21 +5,43 @@
 #include <cstddef>
 #include <string>
 
-// An output file that appears whole or not at all: it is written to a
-// temporary file beside the target, which is renamed over the target once
-// complete. A failed run leaves no half-written file.
-struct PendingFile {
-    std::string target;
-    std::string temporary;
-    int descriptor = -1;
+// How an output reaches its path, chosen when it is opened.
+enum class PendingWay {
+    // A new name, or a regular file: written to a temporary file with a short
+    // name in the same folder and renamed over the path once whole, so a
+    // failed run leaves the old file or none. A replaced file keeps its mode
+    // and owner.
+    replace,
+    // A regular file that replacing would change: one with other hard links,
+    // one whose owner the replacement could not keep, or one in a folder that
+    // cannot take a temporary file. Written over in place at the end, with
+    // the room for it reserved first where the file system can.
+    in_place,
+    // Standard output ("-", or any path to the file it is), a device, a FIFO:
+    // written straight through.
+    straight,
 };
 
-// Creates the temporary file, so that a target that cannot be written is
-// found before any work is done. On failure returns false with the reason.
+// An output that never clobbers what sits at its path. A symlink is
+// followed, and its target written as above, so that the link stays.
+struct PendingFile {
+    std::string target;     // as given
+    std::string path;       // where it is written: the target with its links followed
+    std::string temporary;  // replace: the temporary file beside `path`
+    PendingWay way = PendingWay::replace;
+    int descriptor = -1;
+    bool to_standard_output = false;
+};
+
+// Opens the output (for `replace`, creates its temporary file), so that a
+// target that cannot be written is found before any work is done. On failure
+// returns false with the reason. While a temporary file exists, SIGINT,
+// SIGTERM, SIGHUP and SIGPIPE remove it before they end the program as they
+// would have.
 bool open_pending_file(const std::string& target, PendingFile* file, std::string* reason);
-// Writes all of `data` to the temporary file and closes it.
+// Writes all of `data` (for `replace`, to the temporary file) and closes it.
 bool write_pending_file(PendingFile* file, const void* data, size_t size, std::string* reason);
-// Renames the written temporary file over the target.
+// Renames the written temporary file over the path; nothing to do otherwise.
 bool commit_pending_file(PendingFile* file, std::string* reason);
 // Removes the temporary file, if any is left.
 void discard_pending_file(PendingFile* file);

@@ -140,11 +140,15 @@ int main(int argc, char** argv) {
     }
 
     if (!options.quiet) {
-        std::printf("irisfan-prism: %s, version %d\n", library_path.c_str(), library.version());
-        std::fputs(table_text(report).c_str(), stdout);
-        std::printf("wrote %s (%dx%d, %llu photon paths drawn) in %.2f s on %u threads\n",
-                    options.out.c_str(), options.width, options.height,
-                    static_cast<unsigned long long>(run.drawn_paths), run.seconds, threads);
+        // An output on standard output keeps it to itself; the table moves aside.
+        std::FILE* table =
+            outputs.png.to_standard_output || outputs.json.to_standard_output ? stderr : stdout;
+        std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
+                     library.version());
+        std::fputs(table_text(report).c_str(), table);
+        std::fprintf(table, "wrote %s (%dx%d, %llu photon paths drawn) in %.2f s on %u threads\n",
+                     options.out.c_str(), options.width, options.height,
+                     static_cast<unsigned long long>(run.drawn_paths), run.seconds, threads);
     }
     unload_shader_library(&library);
     return 0;
