@@ -9,53 +9,11 @@
 #include <limits>
 #include <random>
 
+#include "tests/support/hostile_classes.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/photon_checks.h"
 
 namespace {
-
-// One of each class of float; the sweep takes each and its negative.
-constexpr uint32_t kFloatClassBits[] = {
-    0x00000000u,  // zero
-    0x00000001u,  // smallest subnormal
-    0x00400000u,  // a subnormal
-    0x00800000u,  // smallest normal
-    0x3F800000u,  // 1
-    0x7F7FFFFFu,  // largest finite
-    0x7F800000u,  // infinity
-    0x7FC00000u,  // quiet NaN
-    0x7FC5A5A5u,  // quiet NaN with a payload
-    0x7F80A5A5u,  // signalling NaN with a payload
-};
-
-std::vector<float> float_classes() {
-    std::vector<float> classes;
-    for (uint32_t b : kFloatClassBits) {
-        classes.push_back(from_bits(b));
-        classes.push_back(from_bits(b ^ 0x80000000u));
-    }
-    return classes;
-}
-
-// Every class of draw a host may return: below 0, 0, each threshold of the
-// ramp with its two neighbouring doubles, 1, above 1, infinities and NaNs.
-std::vector<double> draw_classes() {
-    using limits = std::numeric_limits<double>;
-    std::vector<double> draws = {-limits::infinity(),   -limits::max(), -1.0, -limits::min(),
-                                 -limits::denorm_min(), -0.0,           0.0,  limits::denorm_min(),
-                                 limits::min()};
-    for (double threshold : {0.2, 0.4, 0.6, 0.8, 1.0}) {
-        draws.push_back(std::nextafter(threshold, -limits::infinity()));
-        draws.push_back(threshold);
-        draws.push_back(std::nextafter(threshold, limits::infinity()));
-    }
-    for (double d :
-         {2.0, limits::max(), limits::infinity(), limits::quiet_NaN(), -limits::quiet_NaN(),
-          double_from_bits(0x7FF8000000012345u), double_from_bits(0x7FF0000000012345u)}) {
-        draws.push_back(d);
-    }
-    return draws;
-}
 
 std::string describe(const Color& e) {
     char text[64];
@@ -262,17 +220,7 @@ TEST_F(HostileInputTest, StateChainsOfAnyLength) {
 // Every class of ray type on a state whose parent ran the shader: only 13, 14
 // and 15 count as a passage, whatever lies beyond them, the extremes included.
 TEST_F(HostileInputTest, EveryRayTypeClass) {
-    const int32_t ray_types[] = {std::numeric_limits<int32_t>::min(),
-                                 std::numeric_limits<int32_t>::min() + 1,
-                                 -1,
-                                 0,
-                                 12,
-                                 13,
-                                 14,
-                                 15,
-                                 16,
-                                 std::numeric_limits<int32_t>::max() - 1,
-                                 std::numeric_limits<int32_t>::max()};
+    const std::vector<int32_t> ray_types = ray_type_classes();
     for (int32_t ray_type : ray_types) {
         for (int32_t parent_ray_type : {std::numeric_limits<int32_t>::min(), 13}) {
             RenderState parent = make_state(&shader, parent_ray_type);
