@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Counts the instructions per photon spent in the library's own code (the host
 # functions' bodies excluded) under callgrind, for irisfan.so, the two floors
-# and the straightforward implementation, and checks irisfan.so against its
-# budget. Exits non-zero when a limit is exceeded. Instruction counts repeat
-# from run to run; times do not.
+# and the oracle (the rules written the plain way), and checks irisfan.so
+# against its budget. Exits non-zero when a limit is exceeded. Instruction
+# counts repeat from run to run; times do not.
 #
 #   bench/count_instructions.sh [BUILD_DIR] [PHOTONS]
 set -euo pipefail
@@ -19,7 +19,7 @@ binding_budget=2          # per host call once bound: one load and one test
 
 counter="$build/bench/irisfan-photon-count"
 libraries=("$build/irisfan.so" "$build/bench/irisfan-null-shader.so"
-           "$build/bench/irisfan-host-calls-floor.so" "$build/bench/irisfan-straightforward.so")
+           "$build/bench/irisfan-host-calls-floor.so" "$build/tests/irisfan-oracle.so")
 for f in "$counter" "${libraries[@]}"; do
   [ -e "$f" ] || { echo "count_instructions: $f is missing; build first" >&2; exit 2; }
 done
@@ -60,13 +60,13 @@ read -r chain16 _ < <(per_photon irisfan.so white-chain-16)
 read -r connected _ < <(per_photon irisfan.so white-connected)
 read -r null_white _ < <(per_photon irisfan-null-shader.so white)
 read -r floor_white _ < <(per_photon irisfan-host-calls-floor.so white)
-read -r plain_white _ < <(per_photon irisfan-straightforward.so white)
-read -r plain_coloured _ < <(per_photon irisfan-straightforward.so coloured)
+read -r oracle_white _ < <(per_photon irisfan-oracle.so white)
+read -r oracle_coloured _ < <(per_photon irisfan-oracle.so coloured)
 
 # No instruction found means the dumps did not name the library as expected
 # (a renamed or linked file): a count of nothing must not pass as a budget met.
 for count in "$white" "$coloured" "$chain4" "$chain16" "$connected" "$null_white" "$floor_white" \
-  "$plain_white" "$plain_coloured"; do
+  "$oracle_white" "$oracle_coloured"; do
   if awk -v c="$count" 'BEGIN { exit !(c <= 0) }'; then
     echo "count_instructions: no instruction of a library was found in a dump" >&2
     exit 2
@@ -99,8 +99,8 @@ info "irisfan white, chain of 16" "$chain16"
 info "irisfan white, five connected" "$connected"
 info "null shader" "$null_white"
 info "host-calls floor" "$floor_white"
-info "straightforward white" "$plain_white"
-info "straightforward coloured" "$plain_coloured"
+info "oracle white" "$oracle_white"
+info "oracle coloured" "$oracle_coloured"
 
 # Nothing in the library may take a lock or make an atomic read-modify-write
 # (`xchg %ax,%ax` is a two-byte no-op that pads between functions).

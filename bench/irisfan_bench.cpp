@@ -1,10 +1,12 @@
-// Photons per second through the loaded libraries, at 1 to 8 threads, with
-// the ratios that matter printed at the end of the run: a white and a coloured
-// photon against the host-calls floor, a white photon against the
-// straightforward implementation, and the library's thread scaling against
-// the null shader's, all measured in this one run.
+// Photons per second through the loaded libraries, at 1 to 8 threads. With
+// --ratios the run ends with the ratios that matter and their verdicts
+// against the goals: a white and a coloured photon against the host-calls
+// floor, a white photon against the oracle, and the library's thread scaling
+// against the null shader's, all measured in this one run. Without it (a
+// smoke run, whose timings are noise) no ratio is printed.
 //
-//   irisfan-bench [--irisfan=PATH] [--benchmark_filter=...] [--benchmark_repetitions=N] ...
+//   irisfan-bench [--ratios] [--irisfan=PATH] [--benchmark_filter=...]
+//                 [--benchmark_repetitions=N] ...
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -111,8 +113,8 @@ void print_summary(const RateKeeper& keeper, int most_threads) {
     const double null_1 = keeper.rate("null_shader/white", 1);
     const double null_n = keeper.rate("null_shader/white", most_threads);
     std::printf("\nsummary, from this run:\n");
-    for (const char* name : {"irisfan/white", "irisfan/coloured", "straightforward/white",
-                             "straightforward/coloured"}) {
+    for (const char* name :
+         {"irisfan/white", "irisfan/coloured", "oracle/white", "oracle/coloured"}) {
         const double rate = keeper.rate(name, 1);
         if (floor > 0.0 && rate > 0.0) {
             std::printf(
@@ -127,9 +129,9 @@ void print_summary(const RateKeeper& keeper, int most_threads) {
     // Against the same rules written the plain way: unlike the floor, a
     // library with arithmetic of its own, whose time moves with the
     // machine's as the library's does.
-    const double plain_1 = keeper.rate("straightforward/white", 1);
+    const double plain_1 = keeper.rate("oracle/white", 1);
     if (plain_1 > 0.0 && white_1 > 0.0) {
-        std::printf("  %-24s %.2f of straightforward/white's time per photon\n", "irisfan/white",
+        std::printf("  %-24s %.2f of oracle/white's time per photon\n", "irisfan/white",
                     plain_1 / white_1);
     }
     if (most_threads > 1 && null_1 > 0.0 && null_n > 0.0 && white_1 > 0.0 && white_n > 0.0) {
@@ -143,44 +145,52 @@ void print_summary(const RateKeeper& keeper, int most_threads) {
     }
 }
 
-// `--irisfan=PATH` measures another build of the library against the same
-// floors; it is taken out before the benchmark library reads the rest.
-const char* take_library_argument(int* argc, char** argv) {
-    static const std::string kFlag = "--irisfan=";
-    const char* path = IRISFAN_LIBRARY_PATH;
+// The program's own options, taken out before the benchmark library reads
+// the rest: `--irisfan=PATH` measures another build of the library against
+// the same floors, `--ratios` prints the ratios and verdicts at the end.
+struct BenchOptions {
+    const char* irisfan_path = IRISFAN_LIBRARY_PATH;
+    bool ratios = false;
+};
+
+BenchOptions take_own_options(int* argc, char** argv) {
+    static const std::string kLibraryFlag = "--irisfan=";
+    BenchOptions options;
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
-        if (std::string(argv[i]).rfind(kFlag, 0) == 0) {
-            path = argv[i] + kFlag.size();
+        const std::string argument = argv[i];
+        if (argument.rfind(kLibraryFlag, 0) == 0) {
+            options.irisfan_path = argv[i] + kLibraryFlag.size();
+        } else if (argument == "--ratios") {
+            options.ratios = true;
         } else {
             argv[kept++] = argv[i];
         }
     }
     *argc = kept;
-    return path;
+    return options;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* irisfan_path = take_library_argument(&argc, argv);
+    const BenchOptions options = take_own_options(&argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    ShaderLibrary irisfan, null_shader, host_calls_floor, straightforward;
+    ShaderLibrary irisfan, null_shader, host_calls_floor, oracle;
     std::string error;
-    if (!load_shader_library(irisfan_path, &irisfan, &error) ||
+    if (!load_shader_library(options.irisfan_path, &irisfan, &error) ||
         !load_shader_library(NULL_SHADER_PATH, &null_shader, &error) ||
         !load_shader_library(HOST_CALLS_FLOOR_PATH, &host_calls_floor, &error) ||
-        !load_shader_library(STRAIGHTFORWARD_PATH, &straightforward, &error)) {
+        !load_shader_library(ORACLE_PATH, &oracle, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     make_bench_scene(&g_scene);
     void* host = standin_self_module();
-    for (const ShaderLibrary* library :
-         {&irisfan, &null_shader, &host_calls_floor, &straightforward}) {
+    for (const ShaderLibrary* library : {&irisfan, &null_shader, &host_calls_floor, &oracle}) {
         library->set_module_handle(host);
     }
     irisfan_params* params = &g_scene.params.params;
@@ -200,9 +210,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("irisfan/white_chain_16", send_white, &irisfan,
                                      chain_head(&g_scene, 16), params),
         benchmark::RegisterBenchmark("irisfan/first_photon", send_first_photon, &irisfan, host),
-        benchmark::RegisterBenchmark("straightforward/white", send_white, &straightforward,
-                                     chain_head(&g_scene, 1), params),
-        benchmark::RegisterBenchmark("straightforward/coloured", send_coloured, &straightforward),
+        benchmark::RegisterBenchmark("oracle/white", send_white, &oracle, chain_head(&g_scene, 1),
+                                     params),
+        benchmark::RegisterBenchmark("oracle/coloured", send_coloured, &oracle),
     };
     const std::vector<int> threads = thread_counts();
     for (benchmark::internal::Benchmark* bench : cases) {
@@ -214,7 +224,9 @@ int main(int argc, char** argv) {
 
     RateKeeper keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
-    print_summary(keeper, threads.back());
+    if (options.ratios) {
+        print_summary(keeper, threads.back());
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A short run of every benchmark, to show that each loads its library and sends
-# photons at every thread count. Timings on a shared machine are noise, so no
-# ratio is checked here; see the bench section of README.md for a real run.
+# photons at every thread count. Timings this short are noise, so it prints no
+# ratio and no verdict: those come from a measurement run with --ratios.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build linux-i386
