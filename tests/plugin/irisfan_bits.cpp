@@ -81,6 +81,12 @@ struct Scene {
     RenderState exit_state{};  // leaves: its parent ran this one
 };
 
+// The library's white test: red against green and green against blue, each
+// less or greater, so a NaN channel alone does not make a photon coloured.
+bool is_white(const Color& e) {
+    return !(e.r < e.g || e.r > e.g || e.g < e.b || e.g > e.b);
+}
+
 void print_photon(const char* kind, size_t setup, const Color& energy, double t, bool leaving) {
     std::printf("%s s%zu %c e=%08" PRIx32 ",%08" PRIx32 ",%08" PRIx32 " t=%016" PRIx64 " |", kind,
                 setup, leaving ? 'L' : 'E', bits(energy.r), bits(energy.g), bits(energy.b),
@@ -123,8 +129,7 @@ void send(const ShaderLibrary& library, size_t setup, Scene* scene, Color energy
     }
     Color incoming = energy;
     library.irisfan(&incoming, state, &block.params);
-    print_photon(energy.r == energy.g && energy.g == energy.b ? "white" : "colour", setup, energy,
-                 t, leaving);
+    print_photon(is_white(energy) ? "white" : "colour", setup, energy, t, leaving);
 }
 
 }  // namespace
