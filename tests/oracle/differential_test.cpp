@@ -19,6 +19,17 @@
 
 namespace {
 
+#if defined(IRISFAN_SANITIZED)
+// The sanitized library is not the shipped one: where two NaNs meet, its
+// compilation chooses for itself (side_by_side.h). It is here to find
+// undefined behaviour, for which a tenth of the random photons suffices.
+constexpr NanPayloads kNanPayloads = NanPayloads::any;
+constexpr long kRandomPhotons = 100000;
+#else
+constexpr NanPayloads kNanPayloads = NanPayloads::exact;
+constexpr long kRandomPhotons = 1000000;
+#endif
+
 const ShaderLibrary& oracle_library() {
     static const ShaderLibrary library = [] {
         ShaderLibrary loaded;
@@ -150,11 +161,22 @@ class DifferentialTest : public ::testing::Test {
     // in full, with `what` and the photon's number if it has one, the rest
     // counted.
     void expect_same(const HostPhoton& photon, const std::string& what = "", long number = -1) {
-        const std::string difference = compare_photon(shader_library(), oracle_library(), photon);
+        const std::string difference =
+            compare_photon(shader_library(), oracle_library(), photon, kNanPayloads);
         if (!difference.empty() && ++differing_ <= kReportedPhotons) {
             ADD_FAILURE() << what << (number >= 0 ? " " + std::to_string(number) : "")
                           << (what.empty() ? "" : ", ") << describe(photon) << ": " << difference;
         }
+    }
+
+    // Whether the last photon sent drew from the host.
+    static bool took_a_draw() {
+        for (const HostCall& call : host_recorder().calls) {
+            if (call.kind == HostCallKind::random) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static constexpr irisfan_params kParams = {1.5f, 1.7f, 1.0f, 2.0f, 4.0f};
@@ -177,8 +199,11 @@ TEST_F(DifferentialTest, EveryEnergyClassInEachChannelWithEveryDraw) {
     for (float r : classes) {
         for (float g : classes) {
             for (float b : classes) {
-                for (double draw : draws) {
-                    expect_same(photon({r, g, b, from_bits(0xFFFFFFFFu)}, &state_, draw));
+                const Color energy = {r, g, b, from_bits(0xFFFFFFFFu)};
+                expect_same(photon(energy, &state_, draws[0]));
+                // The other draws only for a photon that takes one.
+                for (size_t i = 1; i < draws.size() && took_a_draw(); ++i) {
+                    expect_same(photon(energy, &state_, draws[i]));
                 }
             }
         }
@@ -392,7 +417,8 @@ TEST_F(DifferentialTest, DiagnosticsOfFailedLookups) {
                     ::testing::internal::CaptureStderr();
                     PhotonRun oracle = run_photon(oracle_library(), p);
                     oracle.diagnostics = ::testing::internal::GetCapturedStderr();
-                    EXPECT_EQ(first_difference(library, oracle), "") << "round " << round;
+                    EXPECT_EQ(first_difference(library, oracle, kNanPayloads), "")
+                        << "round " << round;
                     every_line += library.diagnostics;
                 }
             }
@@ -580,10 +606,9 @@ class RandomHost {
 };
 
 TEST_F(DifferentialTest, AMillionRandomPhotons) {
-    constexpr long kPhotons = 1000000;
     const std::string kWhat = "random photon";
     RandomHost host;
-    for (long i = 0; i < kPhotons; ++i) {
+    for (long i = 0; i < kRandomPhotons; ++i) {
         expect_same(host.next(), kWhat, i);
     }
 }

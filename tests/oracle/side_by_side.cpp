@@ -1,6 +1,7 @@
 #include "tests/oracle/side_by_side.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -16,17 +17,21 @@ class RecordNames {
         : photon_(photon), energy_(energy) {}
 
     RecordAddress name(const void* record) {
+        // The energy record is each run's own, so its address differs.
+        if (record == energy_) {
+            return {RecordAddress::host_energy, 0};
+        }
         const uintptr_t at = reinterpret_cast<uintptr_t>(record);
-        if (record == nullptr || record == energy_ || in_host_memory(at)) {
-            return {false, at};
+        if (record == nullptr || in_host_memory(at)) {
+            return {RecordAddress::host_memory, at};
         }
         for (size_t i = 0; i < own_.size(); ++i) {
             if (own_[i] == record) {
-                return {true, i + 1};
+                return {RecordAddress::library, i + 1};
             }
         }
         own_.push_back(record);
-        return {true, own_.size()};
+        return {RecordAddress::library, own_.size()};
     }
 
   private:
@@ -75,18 +80,27 @@ std::string hex(uint64_t value) {
 }
 
 std::string address(const RecordAddress& a) {
-    return a.library_own ? "the library's record " + std::to_string(a.value)
-                         : "host address " + hex(a.value);
+    switch (a.owner) {
+        case RecordAddress::host_energy:
+            return "the host's energy record";
+        case RecordAddress::host_memory:
+            return "host address " + hex(a.value);
+        case RecordAddress::library:
+            break;
+    }
+    return "the library's record " + std::to_string(a.value);
 }
 
 bool same(const RecordAddress& a, const RecordAddress& b) {
-    return a.library_own == b.library_own && a.value == b.value;
+    return a.owner == b.owner && a.value == b.value;
 }
 
 // Collects the first difference between two runs, in words; the words are
 // only put together once a difference is found.
 class Differences {
   public:
+    explicit Differences(NanPayloads nan_payloads) : nan_payloads_(nan_payloads) {}
+
     // The call whose fields are compared next, or none.
     void at_call(size_t index, HostCallKind kind) {
         call_ = index;
@@ -100,6 +114,15 @@ class Differences {
                     " from the oracle";
         }
     }
+    // A float the library works out: its bits, or NaN on both sides when
+    // payloads are not compared.
+    void result(const char* what, float library, float oracle) {
+        if (nan_payloads_ == NanPayloads::any && std::isnan(library) && std::isnan(oracle)) {
+            return;
+        }
+        value(what, bits(library), bits(oracle));
+    }
+
     void record(const char* what, const RecordAddress& library, const RecordAddress& oracle) {
         if (found.empty() && !same(library, oracle)) {
             found = name(what) + ": " + address(library) + " from the library, " + address(oracle) +
@@ -123,6 +146,7 @@ class Differences {
         return "call " + std::to_string(call_) + " (" + kind_name(kind_) + ") " + what;
     }
 
+    NanPayloads nan_payloads_;
     size_t call_ = 0;
     HostCallKind kind_ = HostCallKind::random;
     bool in_call_ = false;
@@ -148,16 +172,16 @@ void compare_call(const SeenCall& a, const SeenCall& b, Differences* d) {
             break;
         case HostCallKind::refraction_dir:
             d->record("direction record", a.direction, b.direction);
-            d->value("ior_in", bits(a.call.ior_in), bits(b.call.ior_in));
-            d->value("ior_out", bits(a.call.ior_out), bits(b.call.ior_out));
+            d->result("ior_in", a.call.ior_in, b.call.ior_in);
+            d->result("ior_out", a.call.ior_out, b.call.ior_out);
             break;
         case HostCallKind::photon_transmission_specular: {
             d->record("energy record", a.energy, b.energy);
             const Color& x = a.call.energy_value;
             const Color& y = b.call.energy_value;
-            d->value("red", bits(x.r), bits(y.r));
-            d->value("green", bits(x.g), bits(y.g));
-            d->value("blue", bits(x.b), bits(y.b));
+            d->result("red", x.r, y.r);
+            d->result("green", x.g, y.g);
+            d->result("blue", x.b, y.b);
             d->value("fourth value", bits(x.a), bits(y.a));
             d->record("direction record", a.sent_direction, b.sent_direction);
             const Vector& u = a.call.direction_value;
@@ -206,7 +230,8 @@ PhotonRun run_photon(const ShaderLibrary& library, const HostPhoton& photon) {
     return run(library, photon, copy_of(photon.readable));
 }
 
-std::string first_difference(const PhotonRun& library, const PhotonRun& oracle) {
+std::string first_difference(const PhotonRun& library, const PhotonRun& oracle,
+                             NanPayloads nan_payloads) {
     // Host memory is only read, by either: writing the same bytes is no excuse.
     if (!library.energy_kept || !library.memory_kept) {
         return "the library wrote host memory";
@@ -214,7 +239,7 @@ std::string first_difference(const PhotonRun& library, const PhotonRun& oracle) 
     if (!oracle.energy_kept || !oracle.memory_kept) {
         return "the oracle wrote host memory";
     }
-    Differences d;
+    Differences d(nan_payloads);
     d.value("result", static_cast<uint32_t>(library.result), static_cast<uint32_t>(oracle.result));
     d.text("standard error", library.diagnostics, oracle.diagnostics);
     const size_t common = std::min(library.calls.size(), oracle.calls.size());
@@ -236,9 +261,9 @@ std::string first_difference(const PhotonRun& library, const PhotonRun& oracle) 
 }
 
 std::string compare_photon(const ShaderLibrary& library, const ShaderLibrary& oracle,
-                           const HostPhoton& photon) {
+                           const HostPhoton& photon, NanPayloads nan_payloads) {
     const std::vector<unsigned char> memory_before = copy_of(photon.readable);
     const PhotonRun a = run(library, photon, memory_before);
     const PhotonRun b = run(oracle, photon, memory_before);
-    return first_difference(a, b);
+    return first_difference(a, b, nan_payloads);
 }

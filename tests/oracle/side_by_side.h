@@ -27,11 +27,11 @@ struct HostPhoton {
     std::vector<HostSpan> readable;  // besides the energy record
 };
 
-// A record address the host was handed, in terms both runs share: a host
-// address as it is, or the n-th record of the library's own (from 1, in the
-// order the library first handed them over).
+// A record address the host was handed, in terms both runs share: the host's
+// energy record, other host memory by its address, or the n-th record of the
+// library's own (from 1, in the order the library first handed them over).
 struct RecordAddress {
-    bool library_own;
+    enum Owner { host_energy, host_memory, library } owner;
     uintptr_t value;
 };
 
@@ -52,6 +52,13 @@ struct PhotonRun {
     std::string diagnostics;  // standard error, when the caller captures it
 };
 
+// How the floats the library works out are compared. Where two NaNs meet in
+// a product or a sum, which one goes on is the compiler's choice of operand
+// order: the oracle states the shipped builds' choices, bit for bit, while a
+// build with sanitizers or by another compiler makes its own, and is held
+// only to giving a NaN where the oracle does.
+enum class NanPayloads { exact, any };
+
 // Sends the photon through `library` and records what the host saw.
 PhotonRun run_photon(const ShaderLibrary& library, const HostPhoton& photon);
 
@@ -59,8 +66,9 @@ PhotonRun run_photon(const ShaderLibrary& library, const HostPhoton& photon);
 // to the bit: the result, each call with its arguments and the bytes of the
 // records it was handed, and the diagnostics. Otherwise the first difference,
 // in words.
-std::string first_difference(const PhotonRun& library, const PhotonRun& oracle);
+std::string first_difference(const PhotonRun& library, const PhotonRun& oracle,
+                             NanPayloads nan_payloads);
 
 // One photon through both; empty when they agree.
 std::string compare_photon(const ShaderLibrary& library, const ShaderLibrary& oracle,
-                           const HostPhoton& photon);
+                           const HostPhoton& photon, NanPayloads nan_payloads);
