@@ -31,7 +31,7 @@ inline Color spectrum_weights(double t) {
     const Lanes from_04_08 = reached(lanes(0.4, 0.8), both(t));
     const Lanes from_08_never = reached(lanes(0.8, never), both(t));
     // All ones in the low lane; t >= 0.4 in the high one.
-    const Lanes all_from_04 = either(reached(lanes(never, 0.4), both(t)), all_low());
+    const Lanes always_from_04 = either(reached(lanes(never, 0.4), both(t)), all_low());
 
     // The pieces' formulas, two to a register.
     const Lanes falling = _mm_sub_pd(lanes(1.0, 2.0), s);  // 1 - s (red), 2 - s (green)
@@ -40,11 +40,11 @@ inline Color spectrum_weights(double t) {
 
     // Red below 0.4 and green from 0.4 to 0.8, red from 0.8, green below 0.4.
     const Lanes red_green = either(
-        either(where_not(from_04_08, where(all_from_04, falling)), where(from_08_never, rising)),
-        where_not(all_from_04, s));
+        either(where_not(from_04_08, where(always_from_04, falling)), where(from_08_never, rising)),
+        where_not(always_from_04, s));
     // Blue in the high lane: from 0.4 to 0.8, and from 0.8.
     const Lanes blue =
-        either(where(where_not(from_04_08, all_from_04), rising), where(from_04_08, from_three));
+        either(where(where_not(from_04_08, always_from_04), rising), where(from_04_08, from_three));
 
     // Red and green rounded at once, each lane as its own, and stored as one
     // pair, so that split_energy reads them back as the pair they were written.

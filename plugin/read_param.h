@@ -14,7 +14,7 @@
 // descriptor is looked up afresh for every parameter, because evaluating the
 // one before may have run through the host. A missing state or descriptor
 // cannot describe a connection, so the slot holds the value.
-inline float read_param(const RenderState* state, const float* slot) {
+IRISFAN_ALWAYS_INLINE float read_param(const RenderState* state, const float* slot) {
     if (state == nullptr || state->current_shader == nullptr) {
         return *slot;
     }
@@ -44,8 +44,11 @@ inline float read_param(const RenderState* state, const float* slot) {
 // All five parameters, in block order. When the descriptor says that no
 // parameter is connected, no host call can come between the reads, so the
 // slots are read straight away, with no further look at the descriptor;
-// otherwise each is read as read_param reads it.
-inline irisfan_params read_params(const RenderState* state, const irisfan_params* params) {
+// otherwise each is read as read_param reads it. Its result comes back in
+// memory, but with read_param always inlined into it, it would be left out of
+// line, at the cost of a call for every white photon.
+IRISFAN_ALWAYS_INLINE irisfan_params read_params(const RenderState* state,
+                                                 const irisfan_params* params) {
     if (state == nullptr || state->current_shader == nullptr ||
         state->current_shader->connection_offset == 0) {
         // Field by field: a copy of the block as a whole is stored wide and
