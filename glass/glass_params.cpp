@@ -56,11 +56,13 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
         *glass = found->dispersion;
         return true;
     }
-    if (!(request.n_d > 1.0) || !std::isfinite(request.n_d)) {
-        return fail(error, "n_d " + number(request.n_d) + " must be a number above 1");
+    if (!(request.n_d > kLeastIndex) || !std::isfinite(request.n_d)) {
+        return fail(error, "n_d " + number(request.n_d) + " must be a number above " +
+                               number(kLeastIndex));
     }
-    if (!(request.v_d > 0.0) || !std::isfinite(request.v_d)) {
-        return fail(error, "Abbe number " + number(request.v_d) + " must be a number above 0");
+    if (!(request.v_d > kLeastAbbeNumber) || !std::isfinite(request.v_d)) {
+        return fail(error, "Abbe number " + number(request.v_d) + " must be a number above " +
+                               number(kLeastAbbeNumber));
     }
     choice->glass = "Cauchy fit to n_d " + number(request.n_d) + ", V_d " + number(request.v_d);
     *glass = {Dispersion::by_cauchy, {}, cauchy_from_abbe(request.n_d, request.v_d)};
@@ -70,13 +72,14 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
 bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::string* error) {
     if (request.source == GlassRequest::indices) {
         choice->glass = "given indices";
-        if (!(request.ior_red > 0.0) || !to_float(request.ior_red, &choice->params.ior_red) ||
-            !(request.ior_magenta > 0.0) ||
-            !to_float(request.ior_magenta, &choice->params.ior_magenta)) {
-            return fail(error,
-                        "indices of refraction must be positive numbers that fit a "
-                        "32-bit float");
+        for (double index : {request.ior_red, request.ior_magenta}) {
+            if (!(index >= kLeastIndex && index <= kGreatestIndex)) {
+                return fail(error, "indices of refraction must be from " + number(kLeastIndex) +
+                                       " to " + number(kGreatestIndex) + ", not " + number(index));
+            }
         }
+        choice->params.ior_red = static_cast<float>(request.ior_red);
+        choice->params.ior_magenta = static_cast<float>(request.ior_magenta);
         return true;
     }
     const bool by_wavelengths = request.index_choice == IndexChoice::wavelengths;
@@ -123,10 +126,11 @@ bool choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string
         boosts = boosts_for_white(request.white);
         choice->balanced = true;
         choice->white = request.white;
-    } else if (!(boosts.yellow >= -1.0 && boosts.cyan >= -1.0 && boosts.magenta >= -1.0)) {
-        return fail(error,
-                    "a boost below -1 makes the factor negative in its range, and the "
-                    "energy negative");
+    } else if (!(boosts.yellow >= kLeastBoost && boosts.cyan >= kLeastBoost &&
+                 boosts.magenta >= kLeastBoost)) {
+        return fail(error, "a boost below " + number(kLeastBoost) +
+                               " makes the factor negative in its range, and the energy "
+                               "negative");
     }
     irisfan_params& params = choice->params;
     if (!to_float(boosts.yellow, &params.boost_yellow) ||

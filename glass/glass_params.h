@@ -11,6 +11,11 @@
 // The accepted ranges.
 constexpr double kShortestWavelength_nm = 300.0;
 constexpr double kLongestWavelength_nm = 1000.0;
+// An index of refraction given directly lies from 1 to 4, and n_d above 1;
+// an Abbe number lies above 0.
+constexpr double kLeastIndex = 1.0;
+constexpr double kGreatestIndex = 4.0;
+constexpr double kLeastAbbeNumber = 0.0;
 // t = 0 is red and the ramp's far end violet-magenta, so ior_red is taken
 // at the red end of the visible spectrum and ior_magenta at the violet end.
 constexpr double kDefaultRed_nm = 700.0;
@@ -22,6 +27,11 @@ enum class IndexChoice {
     wavelengths,  // the glass's index at red_nm and at violet_nm
 };
 constexpr IndexChoice kDefaultIndexChoice = IndexChoice::wavelengths;
+
+// The glass of a scene that names none: the catalogue's crown glass at the
+// default wavelengths, rounded (1.513 at 700 nm, 1.531 at 400 nm), with no
+// boost.
+constexpr irisfan_params kDefaultGlass = {1.513f, 1.531f, 0.0f, 0.0f, 0.0f};
 
 struct GlassRequest {
     // Where the indices come from.

@@ -21,6 +21,10 @@ struct Rgb {
     double b;
 };
 
+// Below this boost the factor turns negative in the boost's range, and the
+// energy of the photons there with it.
+constexpr double kLeastBoost = -1.0;
+
 // Below this K, boost_cyan falls under -1 and the factor turns negative around
 // cyan: such photons would carry negative energy.
 constexpr double kLeastWhite = 0.35;

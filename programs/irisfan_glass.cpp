@@ -4,23 +4,29 @@
 #include <string>
 
 #include "glass/glass_params.h"
+#include "programs/command_line.h"
 #include "programs/irisfan_glass_options.h"
 #include "programs/irisfan_glass_output.h"
 
 int main(int argc, char** argv) {
-    CommandLine line;
-    std::string error;
-    GlassChoice choice;
-    if (!parse_command_line(argc - 1, argv + 1, &line, &error) ||
-        (!line.help && !line.version && !line.list &&
-         !choose_glass(line.request, &choice, &error))) {
-        std::fprintf(stderr, "irisfan-glass: %s\n", error.c_str());
-        return 2;
+    const char program[] = "irisfan-glass";
+    GlassCommandLine line;
+    std::string text;
+    const Parsed parsed = parse_glass_command_line(argc, argv, &line, &text);
+    if (parsed != Parsed::go_on) {
+        return finish_command_line(program, parsed, text);
     }
-    const std::string out = line.help      ? kUsage
-                            : line.version ? kVersion
-                            : line.list    ? format_catalogue()
-                                           : format_choice(choice, line.format);
+    std::string out;
+    if (line.list) {
+        out = format_catalogue();
+    } else {
+        GlassChoice choice;
+        std::string error;
+        if (!choose_glass(line.request, &choice, &error)) {
+            return report_failure(program, error, kExitBadInput);
+        }
+        out = format_choice(choice, line.format);
+    }
     std::fputs(out.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fflush(stdout) == 0 ? 0 : kExitFailed;
 }

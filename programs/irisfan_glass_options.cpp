@@ -1,192 +1,114 @@
 #include "programs/irisfan_glass_options.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <set>
-
-const char* const kUsage =
-    "usage: irisfan-glass GLASS [--red-nm NM] [--violet-nm NM] [--white K | --boosts Y C M]\n"
-    "                     [--format table|pairs|json]\n"
-    "       irisfan-glass --abbe ND VD [same options]\n"
-    "       irisfan-glass --ior-red X --ior-magenta Y [--white K | --boosts Y C M] [--format F]\n"
-    "       irisfan-glass --list\n"
-    "       irisfan-glass --version\n"
-    "\n"
-    "Prints the five irisfan shader parameters for a glass.\n"
-    "  GLASS            a name from the built-in catalogue (--list shows it)\n"
-    "  --abbe ND VD     n_d and Abbe number V_d: a two-term Cauchy fit n = A + B/lambda^2\n"
-    "  --ior-red X --ior-magenta Y\n"
-    "                   the two indices of refraction, given directly\n"
-    "  --red-nm NM      where ior_red is taken (default 700; 300 to 1000)\n"
-    "  --violet-nm NM   where ior_magenta is taken (default 400; below the red one)\n"
-    "  --white K        boosts for a mean outgoing energy of K times the incoming in every\n"
-    "                   channel (default 1; at least 0.35)\n"
-    "  --boosts Y C M   your own boost_yellow, boost_cyan and boost_magenta\n"
-    "  --format F       table (default), pairs (name value lines) or json\n"
-    "  --list           the catalogue, with n_d and V_d\n"
-    "  --version        the release's version\n";
-
-const char* const kVersion = "irisfan-glass " IRISFAN_RELEASE_VERSION "\n";
+#include "programs/glass_limits.h"
 
 namespace {
 
-struct Option {
-    const char* name;
-    int values;
-};
-
-const Option kOptions[] = {
-    {"--help", 0},    {"--version", 0},     {"--list", 0},   {"--abbe", 2},
-    {"--ior-red", 1}, {"--ior-magenta", 1}, {"--red-nm", 1}, {"--violet-nm", 1},
-    {"--white", 1},   {"--boosts", 3},      {"--format", 1},
-};
-
-bool fail(std::string* error, const std::string& message) {
-    *error = message;
-    return false;
-}
-
-bool read_number(const char* option, const char* text, double* value, std::string* error) {
-    char* end = nullptr;
-    *value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(*value)) {
-        return fail(error, std::string(option) + " needs a number, got \"" + text + "\"");
-    }
-    return true;
-}
-
-bool read_format(const char* text, OutputFormat* format, std::string* error) {
-    if (std::strcmp(text, "table") == 0) {
-        *format = OutputFormat::table;
-    } else if (std::strcmp(text, "pairs") == 0) {
-        *format = OutputFormat::pairs;
-    } else if (std::strcmp(text, "json") == 0) {
-        *format = OutputFormat::json;
-    } else {
-        return fail(error, std::string("--format is table, pairs or json, not \"") + text + "\"");
-    }
-    return true;
-}
-
-// Reads one option's values into the command line.
-bool apply(const std::string& option, const char* const* values, CommandLine* line,
-           std::string* error) {
-    GlassRequest& request = line->request;
-    const char* name = option.c_str();
-    if (option == "--help") {
-        line->help = true;
-    } else if (option == "--version") {
-        line->version = true;
-    } else if (option == "--list") {
-        line->list = true;
-    } else if (option == "--abbe") {
-        request.source = GlassRequest::abbe;
-        return read_number(name, values[0], &request.n_d, error) &&
-               read_number(name, values[1], &request.v_d, error);
-    } else if (option == "--ior-red") {
-        request.source = GlassRequest::indices;
-        return read_number(name, values[0], &request.ior_red, error);
-    } else if (option == "--ior-magenta") {
-        request.source = GlassRequest::indices;
-        return read_number(name, values[0], &request.ior_magenta, error);
-    } else if (option == "--red-nm") {
-        return read_number(name, values[0], &request.red_nm, error);
-    } else if (option == "--violet-nm") {
-        return read_number(name, values[0], &request.violet_nm, error);
-    } else if (option == "--white") {
-        return read_number(name, values[0], &request.white, error);
-    } else if (option == "--boosts") {
-        request.own_boosts = true;
-        return read_number(name, values[0], &request.boosts.yellow, error) &&
-               read_number(name, values[1], &request.boosts.cyan, error) &&
-               read_number(name, values[2], &request.boosts.magenta, error);
-    } else if (option == "--format") {
-        return read_format(values[0], &line->format, error);
-    }
-    return true;
-}
-
-bool check_combination(const std::set<std::string>& given, bool named, std::string* error) {
-    auto has = [&](const char* option) { return given.count(option) != 0; };
-    if (has("--list")) {
-        if (given.size() > 1 || named) {
-            return fail(error, "--list takes no other option or glass");
-        }
-        return true;
-    }
-    const bool indices = has("--ior-red") || has("--ior-magenta");
-    if (named + has("--abbe") + indices > 1) {
-        return fail(error,
-                    "give only one of a glass name, --abbe and --ior-red with --ior-magenta");
-    }
-    if (named + has("--abbe") + indices == 0) {
-        return fail(error,
-                    "no glass given: name one (--list shows them), or give --abbe ND VD, or "
-                    "--ior-red X --ior-magenta Y");
-    }
-    if (indices && !(has("--ior-red") && has("--ior-magenta"))) {
-        return fail(error, "--ior-red and --ior-magenta go together");
-    }
-    if (indices && (has("--red-nm") || has("--violet-nm"))) {
-        return fail(error,
-                    "--red-nm and --violet-nm choose where a glass's indices are taken; they "
-                    "do not go with --ior-red and --ior-magenta");
-    }
-    if (has("--white") && has("--boosts")) {
-        return fail(error, "--white chooses the boosts; it does not go with --boosts");
-    }
-    return true;
-}
-
-const Option* find_option(const std::string& name) {
-    for (const Option& option : kOptions) {
-        if (name == option.name) {
-            return &option;
-        }
-    }
-    return nullptr;
-}
+const char kDescription[] =
+    "Prints the five irisfan shader parameters for a glass: one of the built-in\n"
+    "catalogue by name, a Cauchy fit to n_d and the Abbe number (--abbe), or the two\n"
+    "indices given directly (--ior-red with --ior-magenta).";
 
 }  // namespace
 
-bool parse_command_line(int argc, const char* const* argv, CommandLine* line, std::string* error) {
-    *line = CommandLine{};
-    std::set<std::string> given;
-    bool named = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument.size() < 2 || argument[0] != '-') {
-            if (named) {
-                return fail(error, "two glasses given: \"" + line->request.name + "\" and \"" +
-                                       argument + "\"");
+Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandLine* line,
+                                std::string* text) {
+    *line = GlassCommandLine{};
+    GlassRequest& request = line->request;
+    CLI::App app{kDescription, "irisfan-glass"};
+
+    CLI::Option* name =
+        app.add_option("GLASS", request.name, "a glass of the catalogue (--list shows them)")
+            ->type_name("");
+    CLI::Option* abbe = add_valued_option(
+        app, "--abbe", "ND VD",
+        "n_d (" + range_text(kIndexDRange) + ") and the Abbe number V_d (" +
+            range_text(kAbbeNumberRange) + "): a two-term Cauchy fit n = A + B/lambda^2",
+        [&request](const GivenOption& given) {
+            request.source = GlassRequest::abbe;
+            request.n_d = read_real(given, given.values[0], kIndexDRange);
+            request.v_d = read_real(given, given.values[1], kAbbeNumberRange);
+        },
+        2);
+    double* const indices[] = {&request.ior_red, &request.ior_magenta};
+    CLI::Option* index_options[2];
+    for (int k = 0; k < 2; ++k) {
+        const IrisfanParameter& parameter = kIrisfanParameters[k];
+        double* index = indices[k];
+        index_options[k] = add_valued_option(
+            app, parameter_option(parameter), "X",
+            std::string(parameter.meaning) + ", given directly, " + range_text(kIndexRange),
+            [&request, index](const GivenOption& given) {
+                request.source = GlassRequest::indices;
+                *index = read_real(given, given.values[0], kIndexRange);
+            });
+    }
+    CLI::Option* red_nm =
+        add_valued_option(app, "--red-nm", "NM",
+                          "where ior_red is taken (" + range_text(kWavelengthRange) + "; default " +
+                              number_text(kDefaultRed_nm) + ")",
+                          [&request](const GivenOption& given) {
+                              request.red_nm = read_real(given, given.values[0], kWavelengthRange);
+                          });
+    CLI::Option* violet_nm = add_valued_option(
+        app, "--violet-nm", "NM",
+        "where ior_magenta is taken (" + range_text(kWavelengthRange) +
+            ", below the red one; "
+            "default " +
+            number_text(kDefaultViolet_nm) + ")",
+        [&request](const GivenOption& given) {
+            request.violet_nm = read_real(given, given.values[0], kWavelengthRange);
+        });
+    CLI::Option* white = add_valued_option(
+        app, "--white", "K",
+        "boosts for a mean outgoing energy of K times the incoming in every channel, " +
+            range_text(kWhiteRange) + " (default 1)",
+        [&request](const GivenOption& given) {
+            request.white = read_real(given, given.values[0], kWhiteRange);
+        });
+    CLI::Option* boosts = add_valued_option(
+        app, "--boosts", "Y C M",
+        "your own boost_yellow, boost_cyan and boost_magenta (each " +
+            range_text(kGlassBoostRange) + ")",
+        [&request](const GivenOption& given) {
+            request.own_boosts = true;
+            double* const slots[] = {&request.boosts.yellow, &request.boosts.cyan,
+                                     &request.boosts.magenta};
+            for (int k = 0; k < 3; ++k) {
+                *slots[k] = read_real(given, given.values[k], kGlassBoostRange);
             }
-            named = true;
-            line->request.name = argument;
-            continue;
-        }
-        const Option* option = find_option(argument);
-        if (option == nullptr) {
-            return fail(error, "unknown option \"" + argument + "\" (--help lists them)");
-        }
-        if (!given.insert(argument).second) {
-            return fail(error, argument + " given twice");
-        }
-        if (argc - 1 - i < option->values) {
-            return fail(error, argument + " needs " + std::to_string(option->values) +
-                                   (option->values == 1 ? " value" : " values"));
-        }
-        if (!apply(argument, argv + i + 1, line, error)) {
-            return false;
-        }
-        i += option->values;
+        },
+        3);
+    CLI::Option* format = add_valued_option(
+        app, "--format", "F", "table (default), pairs (name value lines) or json",
+        [line](const GivenOption& given) {
+            const OutputFormat formats[] = {OutputFormat::table, OutputFormat::pairs,
+                                            OutputFormat::json};
+            line->format = formats[read_choice(given, given.values[0], {"table", "pairs", "json"})];
+        });
+    CLI::Option* list =
+        add_flag_option(app, "--list", "the catalogue, with n_d and V_d", &line->list);
+
+    // One source of the indices; the wavelengths only for a glass that has a
+    // dispersion; the boosts balanced or given.
+    abbe->excludes(name);
+    for (CLI::Option* index : index_options) {
+        index->excludes(name)->excludes(abbe)->excludes(red_nm)->excludes(violet_nm);
     }
-    if (given.count("--help") != 0) {
-        line->help = true;
-        return true;
+    index_options[0]->needs(index_options[1]);
+    index_options[1]->needs(index_options[0]);
+    white->excludes(boosts);
+    for (CLI::Option* option : {name, abbe, index_options[0], index_options[1], red_nm, violet_nm,
+                                white, boosts, format}) {
+        list->excludes(option);
     }
-    if (given.count("--version") != 0) {
-        return true;
-    }
-    return check_combination(given, named, error);
+
+    return parse_command_line(app, argc, argv, text, [&] {
+        if (!line->list && name->count() == 0 && abbe->count() == 0 &&
+            index_options[0]->count() == 0) {
+            refuse_command_line(
+                "no glass given: name one (--list shows them), or give --abbe ND VD, or "
+                "--ior-red X --ior-magenta Y");
+        }
+    });
 }

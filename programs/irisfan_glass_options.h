@@ -4,20 +4,17 @@
 #include <string>
 
 #include "glass/glass_params.h"
+#include "programs/command_line.h"
 #include "programs/irisfan_glass_output.h"
 
-struct CommandLine {
-    bool help = false;
+struct GlassCommandLine {
     bool list = false;
-    bool version = false;
     OutputFormat format = OutputFormat::table;
     GlassRequest request;
 };
 
-extern const char* const kUsage;
-extern const char* const kVersion;
-
-// Reads the arguments after the program's name. On a bad or conflicting
-// option returns false with a message; the values' ranges are checked later,
-// by choose_glass.
-bool parse_command_line(int argc, const char* const* argv, CommandLine* line, std::string* error);
+// Reads the arguments into `line`. Each value is checked against the glass
+// library's limits here; what depends on two values (violet below red, boosts
+// that fit a float) is left to choose_glass.
+Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandLine* line,
+                                std::string* text);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "glass/catalogue.h"
+#include "programs/shortest_float.h"
 
 namespace {
 
@@ -124,17 +125,6 @@ std::string format_json(const GlassChoice& choice) {
 }
 
 }  // namespace
-
-std::string shortest_float(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) {
-            break;
-        }
-    }
-    return text;
-}
 
 std::string format_choice(const GlassChoice& choice, OutputFormat format) {
     switch (format) {

@@ -7,9 +7,6 @@
 
 enum class OutputFormat { table, pairs, json };
 
-// The shortest decimal that reads back as the same 32-bit float.
-std::string shortest_float(float value);
-
 // The glass, its n_d and V_d, the five parameters and the mean colour.
 std::string format_choice(const GlassChoice& choice, OutputFormat format);
 

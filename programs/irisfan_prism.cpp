@@ -12,6 +12,7 @@
 #include "prism/prism_platform.h"
 #include "prism/progress.h"
 #include "prism/run_scene.h"
+#include "programs/command_line.h"
 #include "programs/irisfan_prism_default_library.h"
 #include "programs/irisfan_prism_options.h"
 #include "programs/irisfan_prism_report.h"
@@ -19,12 +20,8 @@
 
 namespace {
 
-constexpr int kBadInput = 2;
-constexpr int kFailed = 1;
-
 int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "irisfan-prism: %s\n", message.c_str());
-    return status;
+    return report_failure("irisfan-prism", message, status);
 }
 
 double radians(double degrees) {
@@ -47,21 +44,14 @@ struct Outputs {
 int main(int argc, char** argv) {
     PrismOptions options;
     std::string error;
-    if (!parse_options(argc, argv, &options, &error)) {
-        return fail(error + " (see --help)", kBadInput);
-    }
-    if (options.help) {
-        std::fputs(usage_text().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::fputs(version_text().c_str(), stdout);
-        return 0;
+    const Parsed parsed = parse_prism_options(argc, argv, &options, &error);
+    if (parsed != Parsed::go_on) {
+        return finish_command_line("irisfan-prism", parsed, error);
     }
 
     SceneSetup setup{};
     if (!resolve_params(options, &setup.params, &error)) {
-        return fail(error, kBadInput);
+        return fail(error, kExitBadInput);
     }
     const double apex = radians(options.apex_deg);
     double incidence = radians(options.incidence_deg);
@@ -76,7 +66,7 @@ int main(int argc, char** argv) {
                           "--incidence \"min\": no ray has minimum deviation through an apex of "
                           "%g deg at index %g (n sin(A/2) > 1); give an angle",
                           options.apex_deg, mid);
-            return fail(message, kBadInput);
+            return fail(message, kExitBadInput);
         }
     }
     setup.geometry = make_scene_geometry(apex, incidence, static_cast<double>(setup.params.ior_red),
@@ -85,23 +75,23 @@ int main(int argc, char** argv) {
     const bool default_library = options.library.empty();
     std::string library_path = options.library;
     if (default_library && !find_default_library(&library_path, &error)) {
-        return fail("the default library: " + error, kFailed);
+        return fail("the default library: " + error, kExitFailed);
     }
     ShaderLibrary library;
     if (!load_shader_library(library_path.c_str(), &library, &error)) {
         // The loader's message names the file.
         return fail(std::string(default_library ? "the default library: " : "--library: ") + error,
-                    kFailed);
+                    kExitFailed);
     }
 
     Outputs outputs;
     std::string reason;
     if (!open_pending_file(options.out, &outputs.png, &reason)) {
-        return fail("--out \"" + options.out + "\": cannot write: " + reason, kFailed);
+        return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
     }
     outputs.want_json = !options.json.empty();
     if (outputs.want_json && !open_pending_file(options.json, &outputs.json, &reason)) {
-        return fail("--json \"" + options.json + "\": cannot write: " + reason, kFailed);
+        return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
     }
 
     library.set_module_handle(standin_self_module());
@@ -121,22 +111,22 @@ int main(int argc, char** argv) {
     const RunReport report{&setup, &run, options.photons, options.seed, threads};
     const std::vector<unsigned char> png = encode_png(compose_picture(run, setup.geometry));
     if (png.empty()) {
-        return fail("--out \"" + options.out + "\": the picture could not be encoded", kFailed);
+        return fail("--out \"" + options.out + "\": the picture could not be encoded", kExitFailed);
     }
     if (!write_pending_file(&outputs.png, png.data(), png.size(), &reason)) {
-        return fail("--out \"" + options.out + "\": cannot write: " + reason, kFailed);
+        return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
     }
     if (outputs.want_json) {
         const std::string json = json_text(report);
         if (!write_pending_file(&outputs.json, json.data(), json.size(), &reason)) {
-            return fail("--json \"" + options.json + "\": cannot write: " + reason, kFailed);
+            return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
         }
     }
     if (!commit_pending_file(&outputs.png, &reason)) {
-        return fail("--out \"" + options.out + "\": cannot write: " + reason, kFailed);
+        return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
     }
     if (outputs.want_json && !commit_pending_file(&outputs.json, &reason)) {
-        return fail("--json \"" + options.json + "\": cannot write: " + reason, kFailed);
+        return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
     }
 
     if (!options.quiet) {

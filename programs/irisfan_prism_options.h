@@ -6,13 +6,9 @@
 
 #include "irisfan/params.h"
 #include "prism/photon_stream.h"
+#include "programs/command_line.h"
 
-// The shader's five parameters in block order, by the names the options and
-// the JSON use.
-constexpr int kParamCount = 5;
-extern const char* const kParamNames[kParamCount];
-extern float irisfan_params::*const kParamFields[kParamCount];
-
+// Each thread's stack comes out of a 32-bit address space.
 constexpr unsigned kMaxThreads = 64;
 
 struct PrismOptions {
@@ -25,32 +21,24 @@ struct PrismOptions {
     // A catalogue glass balanced to white K; empty: the default glass.
     std::string glass;
     double white = 1.0;
-    bool white_given = false;
     // Parameters named on the command line; they win over any other source.
     irisfan_params params_given{};
-    bool param_is_given[kParamCount] = {};
+    bool param_is_given[kIrisfanParameterCount] = {};
     std::string out = "prism.png";
     std::string json;     // empty: none
-    std::string library;  // empty: find_default_library's
+    std::string library;  // empty: the built library beside the program
     int width = 960;
     int height = 540;
     Sampling sampling = Sampling::stratified;
     bool quiet = false;
-    bool help = false;
-    bool version = false;
 };
 
-// Reads the arguments into `options`. On bad input returns false with a
-// message that names the option and the value.
-bool parse_options(int argc, const char* const* argv, PrismOptions* options, std::string* error);
+// Reads the arguments into `options`. On help, *text is the help; on a
+// refusal, the message, which names the option and the value.
+Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* options,
+                           std::string* text);
 
 // The five parameters of the run: the default glass or the one named by
-// --glass, then each parameter given by name. On a source that cannot give them returns false with
-// a message naming its option.
+// --glass, then each parameter given by name. On a source that cannot give
+// them returns false with a message naming its option.
 bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error);
-
-// The --help text.
-std::string usage_text();
-
-// The --version text.
-std::string version_text();

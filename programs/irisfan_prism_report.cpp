@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "programs/irisfan_prism_options.h"
 #include "prism/prism_formula.h"
 
 namespace {
@@ -120,9 +119,9 @@ std::string json_text(const RunReport& report) {
     text += "  \"apex_deg\": " + json_number(degrees(scene.apex)) + ",\n";
     text += "  \"incidence_deg\": " + json_number(degrees(scene.incidence)) + ",\n";
     text += "  \"params\": {";
-    for (int k = 0; k < kParamCount; ++k) {
-        text += std::string(k == 0 ? "" : ", ") + "\"" + kParamNames[k] +
-                "\": " + json_number(static_cast<double>(report.setup->params.*kParamFields[k]), 9);
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
+        text += std::string(&parameter == kIrisfanParameters ? "" : ", ") + "\"" + parameter.name +
+                "\": " + json_number(static_cast<double>(report.setup->params.*parameter.field), 9);
     }
     text += "},\n  \"bands\": [\n";
     for (int b = 0; b < kBandCount; ++b) {

@@ -10,6 +10,8 @@ packages=(
   valgrind libc6-dbg:i386
   g++-mingw-w64-i686 wine wine32:i386
   libstb-dev
+  # both programs' command lines (header-only, also for the Windows build)
+  libcli11-dev
   # the prism program's command-line test reads its JSON with jq
   jq
   # the CIE 1931 colour matching functions the spectral reference is built from

@@ -12,7 +12,7 @@
 
 #include "glass/catalogue.h"
 #include "glass/glass_params.h"
-#include "programs/irisfan_glass_output.h"
+#include "programs/shortest_float.h"
 #include "tests/programs/run_command.h"
 #include "tests/support/float_bits.h"
 
@@ -34,6 +34,7 @@ std::vector<std::pair<std::string, float>> read_pairs(const std::string& out) {
 }
 
 TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
+    // What irisfan-prism refuses alike is in both_programs_test.cpp.
     struct Case {
         std::vector<std::string> arguments;
         const char* message;  // a part of what stderr must say
@@ -42,39 +43,38 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{"crwn"}, "unknown glass \"crwn\"; nearest: crown"},
         {{"diamnod", "--white", "1"}, "nearest: diamond"},
         // not a number
-        {{"crown", "--white", "abc"}, "--white needs a number, got \"abc\""},
-        {{"--abbe", "1.5", "x"}, "--abbe needs a number, got \"x\""},
-        {{"crown", "--red-nm", "700nm"}, "--red-nm needs a number"},
-        {{"crown", "--white", "nan"}, "--white needs a number"},
-        {{"crown", "--boosts", "1", "inf", "1"}, "--boosts needs a number"},
+        {{"--abbe", "1.5", "x"}, "--abbe \"x\": not a number"},
+        {{"crown", "--red-nm", "700nm"}, "--red-nm \"700nm\": not a number"},
+        {{"crown", "--white", "nan"}, "--white \"nan\": not a number"},
+        {{"crown", "--boosts", "1", "inf", "1"}, "--boosts \"inf\": not a number"},
         // wavelengths
-        {{"crown", "--red-nm", "1200"}, "red wavelength 1200 nm is outside 300 to 1000 nm"},
-        {{"--abbe", "1.5", "60", "--violet-nm", "299"}, "violet wavelength 299 nm is outside"},
+        {{"crown", "--red-nm", "1200"},
+         "--red-nm \"1200\": out of range, must be from 300 to 1000"},
+        {{"--abbe", "1.5", "60", "--violet-nm", "299"}, "--violet-nm \"299\": out of range"},
         {{"crown", "--red-nm", "500", "--violet-nm", "600"},
          "the violet wavelength (600 nm) must be below the red one (500 nm)"},
         {{"crown", "--red-nm", "550", "--violet-nm", "550"}, "must be below the red one"},
         // white balance below the least K, and boosts that give negative energy
-        {{"crown", "--white", "0.34"}, "white K 0.34 is below 0.35"},
-        {{"crown", "--white", "-1"}, "is below 0.35"},
+        {{"crown", "--white", "0.34"}, "--white \"0.34\": out of range, must be at least 0.35"},
+        {{"crown", "--white", "-1"}, "--white \"-1\": out of range"},
         {{"crown", "--white", "1e39"}, "do not fit a 32-bit float"},
-        {{"crown", "--boosts", "1", "-1.5", "1"}, "a boost below -1"},
+        {{"crown", "--boosts", "1", "-1.5", "1"},
+         "--boosts \"-1.5\": out of range, must be at least -1"},
         // the Abbe fit and given indices
-        {{"--abbe", "1", "60"}, "n_d 1 must be a number above 1"},
-        {{"--abbe", "1.5", "0"}, "Abbe number 0 must be a number above 0"},
-        {{"--ior-red", "0", "--ior-magenta", "1.5"}, "positive numbers"},
+        {{"--abbe", "1", "60"}, "--abbe \"1\": out of range, must be above 1"},
+        {{"--abbe", "1.5", "0"}, "--abbe \"0\": out of range, must be above 0"},
+        {{"--ior-red", "0", "--ior-magenta", "1.5"},
+         "--ior-red \"0\": out of range, must be from 1 to 4"},
         // conflicting or incomplete options
-        {{"crown", "--abbe", "1.5", "60"}, "give only one of"},
-        {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--abbe", "1.5", "60"}, "give only one of"},
-        {{"--ior-red", "1.5"}, "--ior-red and --ior-magenta go together"},
+        {{"crown", "--abbe", "1.5", "60"}, "GLASS excludes --abbe"},
+        {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--abbe", "1.5", "60"},
+         "--abbe excludes --ior-red"},
         {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--red-nm", "650"},
-         "do not go with --ior-red"},
-        {{"crown", "--white", "1", "--boosts", "0", "0", "0"}, "does not go with --boosts"},
-        {{"crown", "dense-flint"}, "two glasses given"},
-        {{"crown", "--white", "1", "--white", "2"}, "--white given twice"},
-        {{"--list", "crown"}, "--list takes no other option"},
-        {{"crown", "--format", "xml"}, "--format is table, pairs or json, not \"xml\""},
-        {{"crown", "--boosts", "1", "2"}, "--boosts needs 3 values"},
-        {{"crown", "--colour"}, "unknown option \"--colour\""},
+         "--ior-red excludes --red-nm"},
+        {{"crown", "--white", "1", "--boosts", "0", "0", "0"}, "--white excludes --boosts"},
+        {{"crown", "dense-flint"}, "unexpected argument \"dense-flint\""},
+        {{"--list", "crown"}, "GLASS excludes --list"},
+        {{"crown", "--boosts", "1", "2"}, "--boosts needs 3 values (Y C M)"},
         {{}, "no glass given"},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,10 @@ TEST(Command, ListAndHelp) {
     }
     const CommandResult help = glass({"--help"});
     EXPECT_EQ(help.exit_code, 0);
-    EXPECT_EQ(help.out.rfind("usage: irisfan-glass", 0), 0u) << help.out;
+    for (const char* line : {"Usage: irisfan-glass [OPTIONS] [GLASS]", "\n  --abbe ND VD",
+                             "\n  --boosts Y C M", "\n  --format F", "\n  --list"}) {
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << " in\n" << help.out;
+    }
 }
 
 TEST(ShortestFloat, ReadsBackAsTheSameFloatWithNoDigitToSpare) {

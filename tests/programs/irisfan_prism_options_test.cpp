@@ -13,7 +13,8 @@ namespace {
 bool resolve(std::vector<const char*> args, irisfan_params* params, std::string* error) {
     args.insert(args.begin(), "irisfan-prism");
     PrismOptions options;
-    return parse_options(static_cast<int>(args.size()), args.data(), &options, error) &&
+    return parse_prism_options(static_cast<int>(args.size()), args.data(), &options, error) ==
+               Parsed::go_on &&
            resolve_params(options, params, error);
 }
 
@@ -24,8 +25,8 @@ TEST(PrismOptions, GlassGivesAllFiveAndNamedParametersWin) {
 
     irisfan_params params{};
     ASSERT_TRUE(resolve({"--glass", "dense-flint", "--white", "0.65"}, &params, &error)) << error;
-    for (int k = 0; k < kParamCount; ++k) {
-        EXPECT_EQ(bits(params.*kParamFields[k]), bits(glass.*kParamFields[k])) << kParamNames[k];
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
+        EXPECT_EQ(bits(params.*parameter.field), bits(glass.*parameter.field)) << parameter.name;
     }
 
     ASSERT_TRUE(resolve({"--boost-cyan", "3", "--glass", "dense-flint", "--white", "0.65"}, &params,

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,9 +20,13 @@ std::string read_and_remove(const std::string& path) {
     return text.str();
 }
 
-int temporary_file(std::string* path) {
+std::string temporary_pattern() {
     const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir != nullptr ? dir : "/tmp") + "/irisfan-glass-XXXXXX";
+    return std::string(dir != nullptr ? dir : "/tmp") + "/irisfan-programs-XXXXXX";
+}
+
+int temporary_file(std::string* path) {
+    const std::string pattern = temporary_pattern();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
@@ -62,4 +67,20 @@ CommandResult run_command(const std::string& program, const std::vector<std::str
     result.out = read_and_remove(out_path);
     result.err = read_and_remove(err_path);
     return result;
+}
+
+std::string make_temporary_folder() {
+    const std::string pattern = temporary_pattern();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return mkdtemp(name.data()) != nullptr ? name.data() : "";
+}
+
+std::vector<std::string> remove_folder(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::filesystem::remove_all(folder);
+    return names;
 }

@@ -12,3 +12,9 @@ struct CommandResult {
 };
 
 CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments);
+
+// A new, empty folder for what a run writes.
+std::string make_temporary_folder();
+
+// Removes `folder` and what it holds; returns the names it held.
+std::vector<std::string> remove_folder(const std::string& folder);

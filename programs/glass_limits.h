@@ -1,0 +1,16 @@
+// The glass library's limits as the ranges of the options that reach them,
+// for both programs' command lines.
+#pragma once
+
+#include <cmath>
+
+#include "glass/glass_params.h"
+#include "glass/white_balance.h"
+#include "programs/command_line.h"
+
+constexpr RealRange kIndexRange{kLeastIndex, kGreatestIndex};
+constexpr RealRange kIndexDRange{kLeastIndex, HUGE_VAL, true};
+constexpr RealRange kAbbeNumberRange{kLeastAbbeNumber, HUGE_VAL, true};
+constexpr RealRange kWavelengthRange{kShortestWavelength_nm, kLongestWavelength_nm};
+constexpr RealRange kWhiteRange{kLeastWhite, HUGE_VAL};
+constexpr RealRange kGlassBoostRange{kLeastBoost, HUGE_VAL};

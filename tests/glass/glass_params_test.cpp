@@ -1,0 +1,87 @@
+// choose_glass refusing what makes no glass, for a program that calls it
+// directly; the commands check each value before it gets here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "glass/glass_params.h"
+
+namespace {
+
+GlassRequest catalogue(const char* name) {
+    GlassRequest request;
+    request.name = name;
+    return request;
+}
+
+GlassRequest indices(double ior_red, double ior_magenta) {
+    GlassRequest request;
+    request.source = GlassRequest::indices;
+    request.ior_red = ior_red;
+    request.ior_magenta = ior_magenta;
+    return request;
+}
+
+GlassRequest abbe(double n_d, double v_d) {
+    GlassRequest request;
+    request.source = GlassRequest::abbe;
+    request.n_d = n_d;
+    request.v_d = v_d;
+    return request;
+}
+
+TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
+    GlassRequest red_far = catalogue("crown");
+    red_far.red_nm = 1200;
+    GlassRequest violet_near = catalogue("crown");
+    violet_near.violet_nm = 299;
+    GlassRequest crossed = catalogue("crown");
+    crossed.red_nm = 500;
+    crossed.violet_nm = 600;
+    GlassRequest dim = catalogue("crown");
+    dim.white = 0.34;
+    GlassRequest huge = catalogue("crown");
+    huge.white = 1e39;
+    GlassRequest negative = catalogue("crown");
+    negative.own_boosts = true;
+    negative.boosts = {1.0, -1.5, 1.0};
+    struct Case {
+        GlassRequest request;
+        const char* message;  // a part of the refusal
+    } refused[] = {
+        {catalogue("crwn"), "unknown glass \"crwn\"; nearest: crown"},
+        {red_far, "red wavelength 1200 nm is outside 300 to 1000 nm"},
+        {violet_near, "violet wavelength 299 nm is outside"},
+        {crossed, "the violet wavelength (600 nm) must be below the red one (500 nm)"},
+        {dim, "white K 0.34 is below 0.35"},
+        {huge, "the boosts do not fit a 32-bit float"},
+        {negative, "a boost below -1 makes the factor negative"},
+        {abbe(1.0, 60.0), "n_d 1 must be a number above 1"},
+        {abbe(1.5, 0.0), "Abbe number 0 must be a number above 0"},
+        {indices(0.5, 1.5), "indices of refraction must be from 1 to 4, not 0.5"},
+        {indices(1.5, 4.5), "indices of refraction must be from 1 to 4, not 4.5"},
+    };
+    for (const Case& c : refused) {
+        GlassChoice choice;
+        std::string error;
+        EXPECT_FALSE(choose_glass(c.request, &choice, &error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+
+    // The limits themselves are glasses.
+    GlassRequest least_white = catalogue("crown");
+    least_white.white = kLeastWhite;
+    GlassRequest least_boost = indices(kLeastIndex, kGreatestIndex);
+    least_boost.own_boosts = true;
+    least_boost.boosts = {kLeastBoost, kLeastBoost, kLeastBoost};
+    GlassRequest widest = catalogue("water");
+    widest.red_nm = kLongestWavelength_nm;
+    widest.violet_nm = kShortestWavelength_nm;
+    for (const GlassRequest& request : {least_white, least_boost, widest}) {
+        GlassChoice choice;
+        std::string error;
+        EXPECT_TRUE(choose_glass(request, &choice, &error)) << error;
+    }
+}
+
+}  // namespace

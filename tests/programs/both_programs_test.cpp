@@ -1,0 +1,150 @@
+// irisfan-prism and irisfan-glass given the same bad input: the same refusal,
+// word for word where the options are the same, and the same exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/programs/run_command.h"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// irisfan-prism with its picture going to a folder of its own, which a
+// refused run must leave empty.
+CommandResult prism(const Arguments& arguments) {
+    const std::string folder = make_temporary_folder();
+    Arguments with_out = {"--out", folder + "/out.png"};
+    with_out.insert(with_out.end(), arguments.begin(), arguments.end());
+    CommandResult run = run_command(IRISFAN_PRISM_PATH, with_out);
+    const std::vector<std::string> left = remove_folder(folder);
+    EXPECT_TRUE(left.empty()) << left.front();
+    return run;
+}
+
+CommandResult glass(const Arguments& arguments) {
+    return run_command(IRISFAN_GLASS_PATH, arguments);
+}
+
+TEST(BothPrograms, RefuseTheSameBadInputAlike) {
+    struct Case {
+        Arguments prism;      // irisfan-prism's arguments
+        Arguments glass;      // irisfan-glass's, the same bad input after what it needs
+        const char* message;  // what both say after "PROGRAM: "
+        const char* glass_message = nullptr;  // irisfan-glass's, where its option differs
+    } cases[] = {
+        // A value that is not a number, given either way; nor is hexadecimal,
+        // nor infinity.
+        {{"--glass", "crown", "--white", "abc"},
+         {"crown", "--white", "abc"},
+         "--white \"abc\": not a number"},
+        {{"--glass", "crown", "--white=abc"},
+         {"crown", "--white=abc"},
+         "--white \"abc\": not a number"},
+        {{"--ior-red", "0x1p0"},
+         {"--ior-magenta", "1.5", "--ior-red", "0x1p0"},
+         "--ior-red \"0x1p0\": not a number"},
+        {{"--glass", "crown", "--white", "inf"},
+         {"crown", "--white", "inf"},
+         "--white \"inf\": not a number"},
+        // Out of range: one range for an option in both programs.
+        {{"--glass", "crown", "--white", "0.3"},
+         {"crown", "--white", "0.3"},
+         "--white \"0.3\": out of range, must be at least 0.35"},
+        {{"--ior-magenta=4.5"},
+         {"--ior-red", "1.5", "--ior-magenta=4.5"},
+         "--ior-magenta \"4.5\": out of range, must be from 1 to 4"},
+        // An option given twice, whatever its values: the one rule for repeats.
+        {{"--glass", "crown", "--white", "1", "--white", "2"},
+         {"crown", "--white", "1", "--white", "2"},
+         "--white given twice"},
+        {{"--glass", "crown", "--white=1", "--white", "1"},
+         {"crown", "--white=1", "--white", "1"},
+         "--white given twice"},
+        {{"--quiet", "--quiet"}, {"--list", "--list"}, "--quiet given twice", "--list given twice"},
+        // A missing value, an empty one, and an option where a value should be.
+        {{"--glass", "crown", "--white"}, {"crown", "--white"}, "--white needs a value (K)"},
+        {{"--glass", "crown", "--white="}, {"crown", "--white="}, "--white needs a value (K)"},
+        {{"--ior-red", "--ior-magenta", "1.5"},
+         {"--ior-red", "--ior-magenta", "1.5"},
+         "--ior-red needs a value (X)"},
+        // A flag given a value.
+        {{"--quiet=yes"}, {"--list=yes"}, "--quiet takes no value", "--list takes no value"},
+        // A value that is not one of those allowed.
+        {{"--sampling", "even"},
+         {"crown", "--format", "xml"},
+         "--sampling \"even\": must be stratified or random",
+         "--format \"xml\": must be table, pairs or json"},
+        // Unknown options and unexpected arguments, also after "--", which
+        // ends the options also right after an option's value.
+        {{"--colour", "red"}, {"crown", "--colour", "red"}, "unknown option \"--colour\""},
+        {{"--colour=red"}, {"crown", "--colour=red"}, "unknown option \"--colour\""},
+        {{"stray"}, {"crown", "stray"}, "unexpected argument \"stray\""},
+        {{"--", "--quiet"},
+         {"crown", "--", "--list"},
+         "unexpected argument \"--quiet\"",
+         "unexpected argument \"--list\""},
+        {{"--glass", "crown", "--white", "1", "--", "--quiet"},
+         {"crown", "--white", "1", "--", "--list"},
+         "unexpected argument \"--quiet\"",
+         "unexpected argument \"--list\""},
+        // An option that needs another.
+        {{"--white", "1"},
+         {"--ior-red", "1.5"},
+         "--white requires --glass",
+         "--ior-red requires --ior-magenta"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = ::testing::PrintToString(c.prism);
+        const CommandResult by_prism = prism(c.prism);
+        const CommandResult by_glass = glass(c.glass);
+        const std::string glass_message = c.glass_message != nullptr ? c.glass_message : c.message;
+        EXPECT_EQ(by_prism.err, "irisfan-prism: " + std::string(c.message) + " (see --help)\n")
+            << label;
+        EXPECT_EQ(by_glass.err, "irisfan-glass: " + glass_message + " (see --help)\n") << label;
+        EXPECT_EQ(by_prism.exit_code, 2) << label;
+        EXPECT_EQ(by_glass.exit_code, 2) << label;
+        EXPECT_EQ(by_prism.out, "") << label;
+        EXPECT_EQ(by_glass.out, "") << label;
+    }
+}
+
+// --help and -h print the generated help and win over any error, before or
+// after them.
+TEST(BothPrograms, HelpWinsOverBadInput) {
+    const Arguments cases[] = {{"--help"},
+                               {"-h"},
+                               {"--help", "--colour"},
+                               {"--white", "abc", "-h"},
+                               {"--white", "--help"}};
+    for (const Arguments& arguments : cases) {
+        const std::string label = ::testing::PrintToString(arguments);
+        for (const auto& [name, run] : {std::pair{"irisfan-prism", prism(arguments)},
+                                        std::pair{"irisfan-glass", glass(arguments)}}) {
+            EXPECT_EQ(run.exit_code, 0) << name << " " << label << ": " << run.err;
+            EXPECT_EQ(run.err, "") << name << " " << label;
+            EXPECT_NE(run.out.find(std::string("Usage: ") + name + " [OPTIONS]"), std::string::npos)
+                << name << " " << label << ":\n"
+                << run.out;
+            EXPECT_NE(run.out.find("--white K"), std::string::npos) << run.out;
+        }
+    }
+}
+
+// --version prints the release's version, and wins over errors as --help does.
+TEST(BothPrograms, VersionWinsOverBadInput) {
+    const Arguments cases[] = {
+        {"--version"}, {"--version", "--colour"}, {"--white", "abc", "--version"}};
+    for (const Arguments& arguments : cases) {
+        const std::string label = ::testing::PrintToString(arguments);
+        for (const auto& [name, run] : {std::pair{"irisfan-prism", prism(arguments)},
+                                        std::pair{"irisfan-glass", glass(arguments)}}) {
+            EXPECT_EQ(run.exit_code, 0) << name << " " << label << ": " << run.err;
+            EXPECT_EQ(run.err, "") << name << " " << label;
+            EXPECT_EQ(run.out, std::string(name) + " " IRISFAN_RELEASE_VERSION "\n") << label;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The built irisfan-prism refusing what only it takes: each bad value named
+// with its option, a library that will not do, an output that cannot be
+// written; and no output file left behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/programs/run_command.h"
+
+namespace {
+
+TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
+    // In each case's arguments, DIR stands for a new folder: the outputs go
+    // there unless the case gives --out, and it must be left empty.
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;  // a part of what stderr must say
+        int exit_code;        // 2: refused; 1: could not be done
+    } cases[] = {
+        // Whole numbers: decimal digits, in range.
+        {{"--photons", "abc"}, "--photons \"abc\": not a whole number", 2},
+        {{"--photons", "2.5"}, "--photons \"2.5\": not a whole number", 2},
+        {{"--photons", "1e6"}, "--photons \"1e6\": not a whole number", 2},
+        {{"--photons", "0"}, "--photons \"0\": out of range, must be from 1 to 1000000000", 2},
+        {{"--threads", "0"}, "--threads \"0\": out of range, must be from 1 to 64", 2},
+        {{"--threads", "1.0"}, "--threads \"1.0\": not a whole number", 2},
+        {{"--seed", "-1"}, "--seed \"-1\": not a whole number", 2},
+        {{"--seed", "18446744073709551616"},
+         "--seed \"18446744073709551616\": out of range, must be from 0 to 18446744073709551615",
+         2},
+        {{"--size", "100"}, "--size \"100\": not of the form WxH", 2},
+        {{"--size", "8x8"}, "--size \"8x8\": not of the form WxH with each from 16 to 4096", 2},
+        // Angles and parameters.
+        {{"--apex", "200"}, "--apex \"200\": out of range, must be above 0 and below 180", 2},
+        {{"--apex", "nan"}, "--apex \"nan\": not a number", 2},
+        {{"--incidence", "sideways"}, "--incidence \"sideways\": neither a number nor min", 2},
+        {{"--incidence", "90"},
+         "--incidence \"90\": out of range, must be above -90 and below 90",
+         2},
+        {{"--apex", "120"}, "--incidence \"min\": no ray has minimum deviation", 2},
+        {{"--ior-red", "x1.5"}, "--ior-red \"x1.5\": not a number", 2},
+        {{"--boost-cyan", "1e9"},
+         "--boost-cyan \"1e9\": out of range, must be from -100 to 100",
+         2},
+        {{"--glass", "crwn"}, "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown", 2},
+        // A library that will not load or lacks the exports.
+        {{"--library", "DIR/missing.so"}, "--library: cannot load DIR/missing.so", 1},
+        {{"--library", NO_HOST_FUNCTIONS_MODULE_PATH}, "has no export \"irisfan\"", 1},
+        // An output that cannot be written: neither file appears, though the
+        // picture could have been written.
+        {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
+        {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = make_temporary_folder();
+        auto in_folder = [&folder](std::string text) {
+            for (size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR")) {
+                text.replace(at, 3, folder);
+            }
+            return text;
+        };
+        auto gives = [&c](const char* option) {
+            return std::find(c.arguments.begin(), c.arguments.end(), option) != c.arguments.end();
+        };
+        std::vector<std::string> arguments;
+        if (!gives("--photons")) {
+            arguments = {"--photons", "1000"};
+        }
+        if (!gives("--out")) {
+            arguments.insert(arguments.end(), {"--out", folder + "/out.png"});
+        }
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(in_folder(argument));
+        }
+        const std::string label = ::testing::PrintToString(c.arguments);
+        const CommandResult run = run_command(IRISFAN_PRISM_PATH, arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << label << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("irisfan-prism: ", 0), 0u) << label << ": " << run.err;
+        EXPECT_NE(run.err.find(in_folder(c.message)), std::string::npos)
+            << label << ": " << run.err;
+        const std::vector<std::string> left = remove_folder(folder);
+        EXPECT_TRUE(left.empty()) << label << " left " << left.front();
+    }
+}
+
+}  // namespace
