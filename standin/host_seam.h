@@ -6,8 +6,9 @@
 #include <string>
 
 // Loads a module by file name, privately (its symbols do not join the global
-// scope), as a rendering host loads a shader library. Null on failure, with the
-// system's reason in `error`.
+// scope), as a rendering host loads a shader library. The name is a path,
+// relative to the current folder when not absolute: never looked up in the
+// system's library path. Null on failure, with the system's reason in `error`.
 void* standin_open_module(const char* path, std::string* error);
 void standin_close_module(void* module);
 void* standin_find_symbol(void* module, const char* name);

@@ -3,11 +3,14 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "standin/host_seam.h"
 
 void* standin_open_module(const char* path, std::string* error) {
-    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    // dlopen searches the library path for a name without a slash.
+    const std::string file = std::strchr(path, '/') == nullptr ? std::string("./") + path : path;
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr && error != nullptr) {
         const char* reason = dlerror();
         *error = reason != nullptr ? reason : "unknown dlopen failure";

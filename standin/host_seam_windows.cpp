@@ -2,11 +2,26 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "standin/host_seam.h"
 
 void* standin_open_module(const char* path, std::string* error) {
-    HMODULE module = LoadLibraryA(path);
+    // LoadLibrary searches the program's folder and the system's path for a
+    // relative name; a full path is loaded from where it says.
+    std::vector<char> full(MAX_PATH);
+    DWORD size = GetFullPathNameA(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (size >= full.size()) {
+        full.resize(size);
+        size = GetFullPathNameA(path, static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (size == 0 || size >= full.size()) {
+        if (error != nullptr) {
+            *error = "GetFullPathName failed with error " + std::to_string(GetLastError());
+        }
+        return nullptr;
+    }
+    HMODULE module = LoadLibraryA(full.data());
     if (module == nullptr && error != nullptr) {
         *error = "LoadLibrary failed with error " + std::to_string(GetLastError());
     }

@@ -1,6 +1,7 @@
 #include "standin/shader_library.h"
 
 #include "standin/host_seam.h"
+#include "standin/library_format.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ bool find_export(ShaderLibrary* library, const char* name, Function* function, s
 bool load_shader_library(const char* path, ShaderLibrary* library, std::string* error) {
     *library = ShaderLibrary{};
     std::string reason;
+    if (!check_library_file(path, &reason)) {
+        if (error != nullptr) {
+            *error = std::string("cannot load ") + path + ": " + reason;
+        }
+        return false;
+    }
     library->module = standin_open_module(path, &reason);
     if (library->module == nullptr) {
         if (error != nullptr) {

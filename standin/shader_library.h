@@ -15,7 +15,9 @@ struct ShaderLibrary {
     decltype(&::miSetModuleHandle) set_module_handle = nullptr;
 };
 
-// Loads the library at `path` and finds all five exports. On failure returns
-// false with a message that names the file and what is missing.
+// Loads the library at `path`, a file path relative to the current folder
+// whether or not it holds a slash, once check_library_file has found it whole,
+// and finds all five exports. On failure returns false with a message that
+// names the file and what is wrong or missing.
 bool load_shader_library(const char* path, ShaderLibrary* library, std::string* error);
 void unload_shader_library(ShaderLibrary* library);

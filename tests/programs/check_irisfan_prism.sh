@@ -5,6 +5,7 @@
 # the same bytes on any number of threads in tests/prism/run_test.cpp.
 set -uo pipefail
 prism="$1"
+library="$2"  # the built library
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -60,6 +61,25 @@ jq -e '.params == {"ior_red": 1.60000002, "ior_magenta": 1.64999998,
 jq -e '(.params.ior_red > 1.771 and .params.ior_red < 1.772) and .params.ior_magenta > 1.84 and
   .params.boost_yellow == 2.5 and .params.boost_cyan == 0 and .params.boost_magenta == 4.5' \
   "$work/glass.json" >/dev/null || fail "--glass parameters: $(cat "$work/glass.json")"
+
+# --library is a file path: a bare name is the file in the current folder,
+# never one of the system's library path; a copy cut short gets a message,
+# not a fault.
+lib="$work/lib"
+mkdir "$lib"
+cp "$library" "$lib/irisfan.so"
+head -c 1000 "$library" >"$lib/cut.so"
+in_lib() { (cd "$lib" && "$prism" --photons 1000 --size 16x16 --out "$work/lib.png" "$@"); }
+in_lib --library irisfan.so | grep -q '^irisfan-prism: irisfan.so, version' ||
+  fail "--library with a bare name in its folder"
+for refused in \
+  'cut.so|--library: cannot load cut.so: not a whole 32-bit i386 shared library: segment 0 ends at byte' \
+  'libm.so.6|--library: cannot load libm.so.6: No such file or directory'; do
+  err=$(in_lib --library "${refused%%|*}" 2>&1)
+  code=$?
+  [ $code -eq 1 ] && grep -qF -- "${refused#*|}" <<<"$err" ||
+    fail "--library ${refused%%|*}: status $code, said '$err'"
+done
 
 [ $status -eq 0 ] && echo "irisfan-prism: JSON as expected, the parameters given reach the shader"
 exit $status

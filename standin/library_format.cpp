@@ -1,0 +1,38 @@
+#include "standin/library_format.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool read_at(LibraryFile* file, uint64_t offset, void* into, size_t count) {
+    if (offset > file->size || count > file->size - offset) {
+        return false;
+    }
+    file->stream.seekg(static_cast<std::streamoff>(offset));
+    file->stream.read(static_cast<char*>(into), static_cast<std::streamsize>(count));
+    return static_cast<bool>(file->stream);
+}
+
+bool check_library_file(const char* path, std::string* reason) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) {
+        *reason = error.message();
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        *reason = "not a regular file";
+        return false;
+    }
+    LibraryFile file;
+    file.size = std::filesystem::file_size(path, error);
+    file.stream.open(path, std::ios::binary);
+    if (error || !file.stream) {
+        *reason = error ? error.message() : "cannot be read";
+        return false;
+    }
+    if (!check_library_format(&file, reason)) {
+        *reason = "not a whole 32-bit i386 shared library: " + *reason;
+        return false;
+    }
+    return true;
+}
