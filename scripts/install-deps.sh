@@ -1,31 +1,61 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and
-# this machine lacks. Safe to run again: it does nothing when all is present.
+# Installs, from Debian's packages, what the given purposes need and this
+# machine lacks, and nothing more. Safe to run again: it does nothing when all
+# is present.
+#
+#   install-deps.sh [PURPOSE...]
+#
+#   linux    build the plug-in and the programs for Linux (linux-i386-release)
+#   windows  build them for Windows (windows-i686-release)
+#   package  build both and write the archives (scripts/package)
+#   test     build everything and run every test (scripts/test); the default
 set -euo pipefail
 
-packages=(
-  cmake g++ g++-multilib binutils
+# What building the plug-in and the programs needs on any platform: the build
+# tool, stb's PNG writer and CLI11 for the command lines (both header-only,
+# so the Windows build takes them too) and the CIE 1931 colour matching
+# functions the spectral reference is built from.
+common=(cmake make libstb-dev libcli11-dev colord-data)
+linux=("${common[@]}" g++ g++-multilib)
+windows=("${common[@]}" g++-mingw-w64-i686)
+# Both builds, the stripping and debug links (binutils, and MinGW's binutils
+# with its compiler), the commit's time (git) and the zip archive.
+package=("${linux[@]}" "${windows[@]}" binutils git zip)
+test=(
+  "${package[@]}"
   libgtest-dev:i386 libgmock-dev:i386 googletest
   libbenchmark-dev:i386
   valgrind libc6-dbg:i386
-  g++-mingw-w64-i686 wine wine32:i386
-  libstb-dev
-  # both programs' command lines (header-only, also for the Windows build)
-  libcli11-dev
+  wine wine32:i386
   # the prism program's command-line test reads its JSON with jq
   jq
-  # the CIE 1931 colour matching functions the spectral reference is built from
-  colord-data
+  # the archives' test unpacks the zip
+  unzip
   # clang's 32-bit runtimes (fuzzer, sanitizers) ship in the amd64 package;
   # its :i386 twin conflicts with g++-multilib.
   clang libclang-rt-14-dev
 )
 
+[ $# -gt 0 ] || set -- test
+packages=()
+for purpose in "$@"; do
+  case "$purpose" in
+    linux) packages+=("${linux[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *)
+      echo "install-deps: unknown purpose \"$purpose\" (linux, windows, package or test)" >&2
+      exit 2
+      ;;
+  esac
+done
+
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
@@ -33,7 +63,8 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "install-deps: installing ${missing[*]}" >&2
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
   "${sudo_cmd[@]}" dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
