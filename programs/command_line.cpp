@@ -213,8 +213,12 @@ bool parse_real(const std::string& text, double* value) {
     if (at != text.size()) {
         return false;
     }
-    *value = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(*value);
+    const double real = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(real)) {
+        return false;
+    }
+    *value = real;
+    return true;
 }
 
 bool parse_whole(const std::string& text, uint64_t* value) {
@@ -269,12 +273,4 @@ size_t read_choice(const GivenOption& option, const std::string& text,
         listed += (k == 0 ? "" : k + 1 == choices.size() ? " or " : ", ") + choices[k];
     }
     refuse_value(option.name, text, "must be " + listed);
-}
-
-std::string parameter_option(const IrisfanParameter& parameter) {
-    std::string option = std::string("--") + parameter.name;
-    for (char& c : option) {
-        c = c == '_' ? '-' : c;
-    }
-    return option;
 }

@@ -23,8 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "irisfan/params.h"
-
 // The exit statuses of both programs.
 constexpr int kExitBadInput = 2;  // the command line or a value it gives is refused
 constexpr int kExitFailed = 1;    // the work could not be done: a library, a file
@@ -88,9 +86,10 @@ std::string range_text(const RealRange& range);
 std::string range_text(const WholeRange& range);
 
 // A real number written in decimal or scientific notation, finite as a
-// double; false for anything else (hexadecimal, inf, nan, spaces).
+// double; false for anything else (hexadecimal, inf, nan, spaces), leaving
+// *value as it was.
 bool parse_real(const std::string& text, double* value);
-// A whole number written in decimal digits that fits 64 bits.
+// A whole number written in decimal digits that fits 64 bits; the same.
 bool parse_whole(const std::string& text, uint64_t* value);
 
 // The readers: the value, or a refusal naming the option and the value.
@@ -99,6 +98,3 @@ uint64_t read_whole(const GivenOption& option, const std::string& text, const Wh
 // The index of `text` among `choices`.
 size_t read_choice(const GivenOption& option, const std::string& text,
                    const std::vector<std::string>& choices);
-
-// The option that gives a parameter by name: `--ior-red` for ior_red.
-std::string parameter_option(const IrisfanParameter& parameter);

@@ -1,6 +1,7 @@
 #include "programs/irisfan_glass_options.h"
 
 #include "programs/glass_limits.h"
+#include "programs/parameters.h"
 
 namespace {
 

@@ -1,51 +1,19 @@
 #include "programs/irisfan_glass_output.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
 
 #include "glass/catalogue.h"
+#include "programs/json_writer.h"
+#include "programs/parameters.h"
 #include "programs/shortest_float.h"
 
 namespace {
-
-const char* const kParamNames[] = {"ior_red", "ior_magenta", "boost_yellow", "boost_cyan",
-                                   "boost_magenta"};
-
-struct Param {
-    const char* name;
-    float value;
-};
-
-// The five parameters in the order of the shader's declaration.
-void params_in_order(const irisfan_params& p, Param out[5]) {
-    const float values[5] = {p.ior_red, p.ior_magenta, p.boost_yellow, p.boost_cyan,
-                             p.boost_magenta};
-    for (int i = 0; i < 5; ++i) {
-        out[i] = {kParamNames[i], values[i]};
-    }
-}
 
 std::string printf_string(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-std::string json_string(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
 }
 
 // A line of the table: the label padded to one column, then the value.
@@ -64,20 +32,21 @@ std::string format_table(const GlassChoice& choice) {
         out += row("n_d", printf_string("%.5f", choice.n_d));
         out += row("V_d", printf_string("%.2f", choice.v_d));
     }
-    Param params[5];
-    params_in_order(choice.params, params);
-    for (int i = 0; i < 5; ++i) {
-        std::string value = shortest_float(params[i].value);
-        if (choice.has_dispersion && i < 2) {
+    bool balance_shown = false;
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
+        std::string value = shortest_float(choice.params.*parameter.field);
+        if (choice.has_dispersion && is_index(parameter)) {
+            const bool red = parameter.field == &irisfan_params::ior_red;
             value.resize(14, ' ');
-            value +=
-                "n at " + printf_string("%g", i == 0 ? choice.red_nm : choice.violet_nm) + " nm";
+            value += "n at " + printf_string("%g", red ? choice.red_nm : choice.violet_nm) + " nm";
         }
-        if (i == 2) {
+        // How the boosts were chosen, above them.
+        if (!is_index(parameter) && !balance_shown) {
             out += row("white balance",
                        choice.balanced ? "K = " + printf_string("%g", choice.white) : "own boosts");
+            balance_shown = true;
         }
-        out += row(params[i].name, value);
+        out += row(parameter.name, value);
     }
     out += row("mean colour", printf_string("%.4f", choice.mean.r) + " " +
                                   printf_string("%.4f", choice.mean.g) + " " +
@@ -87,41 +56,36 @@ std::string format_table(const GlassChoice& choice) {
 }
 
 std::string format_pairs(const GlassChoice& choice) {
-    Param params[5];
-    params_in_order(choice.params, params);
     std::string out;
-    for (const Param& param : params) {
-        out += std::string(param.name) + " " + shortest_float(param.value) + "\n";
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
+        out += std::string(parameter.name) + " " + shortest_float(choice.params.*parameter.field) +
+               "\n";
     }
     return out;
 }
 
-std::string json_number_or_null(bool known, double value) {
-    return known ? printf_string("%.9g", value) : "null";
+std::string number_or_null(bool known, double value) {
+    return known ? json_number(value, 9) : kJsonNull;
 }
 
 std::string format_json(const GlassChoice& choice) {
     const bool d = choice.has_dispersion;
-    std::string out = "{\n";
-    out += "  \"glass\": " + json_string(choice.glass) + ",\n";
-    out += "  \"source\": " + (choice.source.empty() ? "null" : json_string(choice.source)) + ",\n";
-    out += "  \"n_d\": " + json_number_or_null(d, choice.n_d) + ",\n";
-    out += "  \"V_d\": " + json_number_or_null(d, choice.v_d) + ",\n";
-    out += "  \"red_nm\": " + json_number_or_null(d, choice.red_nm) + ",\n";
-    out += "  \"violet_nm\": " + json_number_or_null(d, choice.violet_nm) + ",\n";
-    out += "  \"white\": " + json_number_or_null(choice.balanced, choice.white) + ",\n";
-    out += "  \"params\": {";
-    Param params[5];
-    params_in_order(choice.params, params);
-    for (int i = 0; i < 5; ++i) {
-        out += std::string(i == 0 ? "" : ", ") + "\"" + params[i].name +
-               "\": " + shortest_float(params[i].value);
+    std::vector<JsonMember> params;
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
+        params.push_back({parameter.name, json_float(choice.params.*parameter.field)});
     }
-    out += "},\n";
-    out += "  \"mean_colour\": [" + printf_string("%.9g", choice.mean.r) + ", " +
-           printf_string("%.9g", choice.mean.g) + ", " + printf_string("%.9g", choice.mean.b) +
-           "]\n}\n";
-    return out;
+    return json_document({
+        {"glass", json_string(choice.glass)},
+        {"source", choice.source.empty() ? kJsonNull : json_string(choice.source)},
+        {"n_d", number_or_null(d, choice.n_d)},
+        {"V_d", number_or_null(d, choice.v_d)},
+        {"red_nm", number_or_null(d, choice.red_nm)},
+        {"violet_nm", number_or_null(d, choice.violet_nm)},
+        {"white", number_or_null(choice.balanced, choice.white)},
+        {"params", json_object(params)},
+        {"mean_colour", json_array({json_number(choice.mean.r, 9), json_number(choice.mean.g, 9),
+                                    json_number(choice.mean.b, 9)})},
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "glass/glass_params.h"
 #include "programs/glass_limits.h"
+#include "programs/parameters.h"
 #include "programs/shortest_float.h"
 
 namespace {
@@ -18,11 +19,6 @@ constexpr WholeRange kSizeRange{16, 4096};
 constexpr RealRange kApexRange{0.0, 180.0, true};
 constexpr RealRange kIncidenceRange{-90.0, 90.0, true};
 constexpr RealRange kBoostRange{-100.0, 100.0};
-
-bool is_index(const IrisfanParameter& parameter) {
-    return parameter.field == &irisfan_params::ior_red ||
-           parameter.field == &irisfan_params::ior_magenta;
-}
 
 // `help` with the range and the default: "photons to trace, from 1 to 10 (default 5)".
 std::string with_range(const std::string& help, const std::string& range,

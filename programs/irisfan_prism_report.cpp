@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "prism/prism_formula.h"
+#include "programs/json_writer.h"
+#include "programs/parameters.h"
 
 namespace {
 
@@ -22,19 +25,12 @@ void append(std::string* text, const char* format, ...) {
     *text += line;
 }
 
-// JSON has no NaN: a mean over no photons is null.
-std::string json_number(double value, int digits = 12) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    return text;
-}
+// The JSON's numbers: twelve digits, a mean over no photons null.
+constexpr int kJsonDigits = 12;
 
 std::string json_triple(const double values[3]) {
-    return "[" + json_number(values[0]) + ", " + json_number(values[1]) + ", " +
-           json_number(values[2]) + "]";
+    return json_array({json_number(values[0], kJsonDigits), json_number(values[1], kJsonDigits),
+                       json_number(values[2], kJsonDigits)});
 }
 
 }  // namespace
@@ -63,11 +59,13 @@ std::string table_text(const RunReport& report) {
            static_cast<unsigned long long>(report.photons),
            static_cast<unsigned long long>(report.seed), degrees(scene.apex),
            degrees(scene.incidence));
-    append(&text,
-           "ior_red %.9g  ior_magenta %.9g  boost_yellow %g  boost_cyan %g  boost_magenta %g\n\n",
-           static_cast<double>(p.ior_red), static_cast<double>(p.ior_magenta),
-           static_cast<double>(p.boost_yellow), static_cast<double>(p.boost_cyan),
-           static_cast<double>(p.boost_magenta));
+    // The indices to nine digits, the boosts as %g gives them.
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
+        append(&text, is_index(parameter) ? "%s%s %.9g" : "%s%s %g",
+               &parameter == kIrisfanParameters ? "" : "  ", parameter.name,
+               static_cast<double>(p.*parameter.field));
+    }
+    text += "\n\n";
     text += "   t band    photons  deviation  predicted   entry index  exit index\n";
     text += "                          (deg)      (deg)\n";
     for (int b = 0; b < kBandCount; ++b) {
@@ -113,36 +111,38 @@ std::string table_text(const RunReport& report) {
 std::string json_text(const RunReport& report) {
     const RunTotals& totals = report.run->totals;
     const SceneGeometry& scene = report.setup->geometry;
-    std::string text = "{\n";
-    append(&text, "  \"photons\": %llu,\n", static_cast<unsigned long long>(report.photons));
-    append(&text, "  \"seed\": %llu,\n", static_cast<unsigned long long>(report.seed));
-    text += "  \"apex_deg\": " + json_number(degrees(scene.apex)) + ",\n";
-    text += "  \"incidence_deg\": " + json_number(degrees(scene.incidence)) + ",\n";
-    text += "  \"params\": {";
+    // The parameters as the 32-bit floats the host holds, to nine digits.
+    std::vector<JsonMember> params;
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
-        text += std::string(&parameter == kIrisfanParameters ? "" : ", ") + "\"" + parameter.name +
-                "\": " + json_number(static_cast<double>(report.setup->params.*parameter.field), 9);
+        params.push_back(
+            {parameter.name,
+             json_number(static_cast<double>(report.setup->params.*parameter.field), 9)});
     }
-    text += "},\n  \"bands\": [\n";
+    std::vector<std::string> bands;
     for (int b = 0; b < kBandCount; ++b) {
         const BandRow row = band_row(report, b);
-        append(&text, "    {\"t_lo\": %.1f, \"t_hi\": %.1f, \"photons\": %llu, ", row.t_lo,
-               row.t_hi, static_cast<unsigned long long>(row.photons));
-        text += "\"deviation_deg\": " + json_number(row.deviation_deg) +
-                ", \"predicted_deg\": " + json_number(row.predicted_deg) +
-                ", \"entry_index\": " + json_number(row.entry_index) +
-                ", \"exit_index\": " + json_number(row.exit_index) + "}" +
-                (b + 1 < kBandCount ? ",\n" : "\n");
+        bands.push_back(json_object({
+            {"t_lo", json_fixed(row.t_lo, 1)},
+            {"t_hi", json_fixed(row.t_hi, 1)},
+            {"photons", json_whole(row.photons)},
+            {"deviation_deg", json_number(row.deviation_deg, kJsonDigits)},
+            {"predicted_deg", json_number(row.predicted_deg, kJsonDigits)},
+            {"entry_index", json_number(row.entry_index, kJsonDigits)},
+            {"exit_index", json_number(row.exit_index, kJsonDigits)},
+        }));
     }
-    text += "  ],\n";
-    text += "  \"energy_in\": " + json_triple(totals.energy_in) + ",\n";
-    text += "  \"energy_out\": " + json_triple(totals.energy_out) + ",\n";
-    append(&text, "  \"lost_tir\": %llu,\n", static_cast<unsigned long long>(totals.lost_tir));
-    append(&text, "  \"red_blue_tie\": %llu,\n",
-           static_cast<unsigned long long>(totals.red_blue_tie));
-    append(&text, "  \"missed_glass\": %llu,\n",
-           static_cast<unsigned long long>(totals.missed_glass));
-    append(&text, "  \"landed\": %llu\n", static_cast<unsigned long long>(totals.landed));
-    text += "}\n";
-    return text;
+    return json_document({
+        {"photons", json_whole(report.photons)},
+        {"seed", json_whole(report.seed)},
+        {"apex_deg", json_number(degrees(scene.apex), kJsonDigits)},
+        {"incidence_deg", json_number(degrees(scene.incidence), kJsonDigits)},
+        {"params", json_object(params)},
+        {"bands", json_array_of_lines(bands)},
+        {"energy_in", json_triple(totals.energy_in)},
+        {"energy_out", json_triple(totals.energy_out)},
+        {"lost_tir", json_whole(totals.lost_tir)},
+        {"red_blue_tie", json_whole(totals.red_blue_tie)},
+        {"missed_glass", json_whole(totals.missed_glass)},
+        {"landed", json_whole(totals.landed)},
+    });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "glass/white_balance.h"
+#include "irisfan/params.h"
 #include "standin/host_seam.h"
 #include "standin/shader_library.h"
 #include "tests/glass/energy_host.h"
@@ -54,16 +55,13 @@ bool command_params(const std::vector<std::string>& arguments, irisfan_params* p
     const CommandResult run = run_command(IRISFAN_GLASS_PATH, args);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     std::istringstream lines(run.out);
-    const char* names[] = {"ior_red", "ior_magenta", "boost_yellow", "boost_cyan", "boost_magenta"};
-    float* slots[] = {&params->ior_red, &params->ior_magenta, &params->boost_yellow,
-                      &params->boost_cyan, &params->boost_magenta};
-    for (int i = 0; i < 5; ++i) {
+    for (const IrisfanParameter& parameter : kIrisfanParameters) {
         std::string name, value;
-        if (!(lines >> name >> value) || name != names[i]) {
+        if (!(lines >> name >> value) || name != parameter.name) {
             ADD_FAILURE() << "unexpected pairs output:\n" << run.out;
             return false;
         }
-        *slots[i] = std::strtof(value.c_str(), nullptr);
+        params->*parameter.field = std::strtof(value.c_str(), nullptr);
     }
     return true;
 }

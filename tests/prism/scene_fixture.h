@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "glass/glass_params.h"
 #include "prism/prism_formula.h"
 #include "prism/scene_host.h"
 #include "tests/support/float_bits.h"
@@ -31,4 +32,4 @@ ScenePhotonTrace trace_at(const SceneSetup& setup, double t);
 double deviation(const SceneSetup& setup, const ScenePhotonTrace& trace);
 
 // The glass of the default run: like a common crown glass, no boost.
-constexpr irisfan_params kCrownGlass = {1.513f, 1.531f, 0.0f, 0.0f, 0.0f};
+constexpr irisfan_params kCrownGlass = kDefaultGlass;

@@ -98,15 +98,12 @@ TEST(Command, PairsReadBackAsTheChosenParametersInDeclarationOrder) {
             const CommandResult run = glass({entry.name, "--white", white, "--format", "pairs"});
             ASSERT_EQ(run.exit_code, 0) << run.err;
             const auto pairs = read_pairs(run.out);
-            ASSERT_EQ(pairs.size(), 5u) << run.out;
-            const float values[] = {expected.ior_red, expected.ior_magenta, expected.boost_yellow,
-                                    expected.boost_cyan, expected.boost_magenta};
-            const char* names[] = {"ior_red", "ior_magenta", "boost_yellow", "boost_cyan",
-                                   "boost_magenta"};
-            for (int i = 0; i < 5; ++i) {
-                EXPECT_EQ(pairs[i].first, names[i]);
-                EXPECT_EQ(bits(pairs[i].second), bits(values[i]))
-                    << entry.name << " K " << white << " " << names[i];
+            ASSERT_EQ(pairs.size(), static_cast<size_t>(kIrisfanParameterCount)) << run.out;
+            for (int i = 0; i < kIrisfanParameterCount; ++i) {
+                const IrisfanParameter& parameter = kIrisfanParameters[i];
+                EXPECT_EQ(pairs[i].first, parameter.name);
+                EXPECT_EQ(bits(pairs[i].second), bits(expected.*parameter.field))
+                    << entry.name << " K " << white << " " << parameter.name;
             }
         }
     }

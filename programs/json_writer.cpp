@@ -1,0 +1,86 @@
+#include "programs/json_writer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "programs/shortest_float.h"
+
+namespace {
+
+std::string printed(const char* format, int precision, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, precision, value);
+    return text;
+}
+
+// The values between `open` and `close`, each after `lead` and separated by
+// `separator`.
+std::string joined(const std::vector<std::string>& values, const char* open, const char* lead,
+                   const char* separator, const char* close) {
+    std::string text = open;
+    for (size_t k = 0; k < values.size(); ++k) {
+        text += (k == 0 ? "" : separator) + (lead + values[k]);
+    }
+    return text + close;
+}
+
+std::vector<std::string> member_texts(const std::vector<JsonMember>& members) {
+    std::vector<std::string> texts;
+    for (const JsonMember& member : members) {
+        texts.push_back(json_string(member.key) + ": " + member.value);
+    }
+    return texts;
+}
+
+}  // namespace
+
+const char kJsonNull[] = "null";
+
+std::string json_number(double value, int digits) {
+    return std::isfinite(value) ? printed("%.*g", digits, value) : kJsonNull;
+}
+
+std::string json_fixed(double value, int decimals) {
+    return std::isfinite(value) ? printed("%.*f", decimals, value) : kJsonNull;
+}
+
+std::string json_whole(uint64_t value) {
+    return std::to_string(value);
+}
+
+std::string json_float(float value) {
+    return std::isfinite(value) ? shortest_float(value) : kJsonNull;
+}
+
+std::string json_string(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string json_object(const std::vector<JsonMember>& members) {
+    return joined(member_texts(members), "{", "", ", ", "}");
+}
+
+std::string json_array(const std::vector<std::string>& values) {
+    return joined(values, "[", "", ", ", "]");
+}
+
+std::string json_array_of_lines(const std::vector<std::string>& values) {
+    return joined(values, "[\n", "    ", ",\n", "\n  ]");
+}
+
+std::string json_document(const std::vector<JsonMember>& members) {
+    return joined(member_texts(members), "{\n", "  ", ",\n", "\n}\n");
+}

@@ -1,0 +1,13 @@
+// What both programs say about the shader's five parameters, whose names come
+// from kIrisfanParameters.
+#pragma once
+
+#include <string>
+
+#include "irisfan/params.h"
+
+// The option that gives a parameter by name: `--ior-red` for ior_red.
+std::string parameter_option(const IrisfanParameter& parameter);
+
+// The two indices of refraction, as against the three boosts.
+bool is_index(const IrisfanParameter& parameter);
