@@ -139,13 +139,11 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
             const double e[3] = {static_cast<double>(trace.exit_energy.r),
                                  static_cast<double>(trace.exit_energy.g),
                                  static_cast<double>(trace.exit_energy.b)};
-            if (trace.landed && !trace.met_tir) {
+            const PhotonOutcome outcome = photon_outcome(trace);
+            if (outcome == PhotonOutcome::landed) {
                 add_to_screen(&worker->screen, plan, trace.screen_along, e);
             }
-            // The photons the bands count: out of the glass, refracted at two
-            // faces at least, without total internal reflection.
-            if (trace.fate == PhotonFate::left_glass && !trace.met_tir &&
-                trace.refraction_count >= 2) {
+            if (in_bands(outcome)) {
                 const double deviation = deviation_of(setup.geometry, trace.exit_direction);
                 add_to_hue_band(&totals.hues, trace.t, deviation, trace.landed, trace.screen_along);
                 if (reference) {

@@ -22,32 +22,38 @@ bool same_bits(float a, float b) {
 
 }  // namespace
 
-void add_photon(RunTotals* totals, const SceneSetup& setup, const ScenePhotonTrace& trace) {
-    for (double& e : totals->energy_in) {
-        e += 1.0;
-    }
+PhotonOutcome photon_outcome(const ScenePhotonTrace& trace) {
     switch (trace.fate) {
         case PhotonFate::missed_glass:
-            ++totals->missed_glass;
-            return;
-        case PhotonFate::stopped_at_bound:
-            ++totals->stopped_at_bound;
-            break;
+            return PhotonOutcome::missed_glass;
+        case PhotonFate::bad_energy:
+            return PhotonOutcome::bad_energy;
         case PhotonFate::not_sent_on:
-            ++totals->not_sent_on;
-            break;
+            return PhotonOutcome::not_sent_on;
+        case PhotonFate::stopped_at_bound:
+            return PhotonOutcome::stopped_in_glass;
         case PhotonFate::left_glass:
             break;
     }
     if (trace.met_tir) {
-        ++totals->lost_tir;
+        return PhotonOutcome::lost_tir;
+    }
+    if (trace.refraction_count < 2 || !std::isfinite(trace.exit_direction.x) ||
+        !std::isfinite(trace.exit_direction.y)) {
+        return PhotonOutcome::other;
+    }
+    return trace.landed ? PhotonOutcome::landed : PhotonOutcome::missed_screen;
+}
+
+void add_photon(RunTotals* totals, const SceneSetup& setup, const ScenePhotonTrace& trace) {
+    for (double& e : totals->energy_in) {
+        e += 1.0;
+    }
+    const PhotonOutcome outcome = photon_outcome(trace);
+    ++totals->outcomes[static_cast<int>(outcome)];
+    if (!in_bands(outcome)) {
         return;
     }
-    if (trace.fate != PhotonFate::left_glass || trace.refraction_count < 2) {
-        return;
-    }
-    ++totals->left_glass;
-    totals->landed += trace.landed ? 1 : 0;
 
     const RefractionSeen& entry = trace.refractions[0];
     const RefractionSeen& exit = trace.refractions[trace.refraction_count - 1];
@@ -76,12 +82,9 @@ void merge_totals(RunTotals* into, const RunTotals& from) {
         into->bands[b].entry_index += from.bands[b].entry_index;
         into->bands[b].exit_index += from.bands[b].exit_index;
     }
-    into->missed_glass += from.missed_glass;
-    into->left_glass += from.left_glass;
-    into->lost_tir += from.lost_tir;
-    into->stopped_at_bound += from.stopped_at_bound;
-    into->not_sent_on += from.not_sent_on;
-    into->landed += from.landed;
+    for (int k = 0; k < kOutcomeCount; ++k) {
+        into->outcomes[k] += from.outcomes[k];
+    }
     into->red_blue_tie += from.red_blue_tie;
     for (int c = 0; c < 3; ++c) {
         into->energy_in[c] += from.energy_in[c];

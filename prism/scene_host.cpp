@@ -1,5 +1,6 @@
 #include "prism/scene_host.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "prism/snell.h"
@@ -37,11 +38,28 @@ void leave_scene(ScenePhotonTrace* trace, const SceneGeometry& scene, Vec2 from,
     add_point(trace, trace->landed ? landing : from + direction * kFarAway);
 }
 
+// Energy a photon can carry: each channel at least 0 and finite.
+bool is_energy(const Color& energy) {
+    const float channels[3] = {energy.r, energy.g, energy.b};
+    for (float e : channels) {
+        if (!(e >= 0.0f && e <= FLT_MAX)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where the photon goes next, with `energy`, from the state that sends it on.
 void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     PhotonContext& photon = *t_photon;
     ScenePhotonTrace* trace = photon.trace;
     const SceneSetup& setup = *photon.setup;
+    // No host carries such a photon on: it is stopped, and counted as what it
+    // is, whatever mi_refraction_dir made of the indices that came with it.
+    if (!is_energy(energy)) {
+        trace->fate = PhotonFate::bad_energy;
+        return;
+    }
     // A library that sent a photon on more than once would overrun the path.
     if (trace->point_count - 1 <= kMaxGlassHits) {
         trace->energies[trace->point_count - 1] = energy;

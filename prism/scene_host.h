@@ -57,6 +57,7 @@ enum class PhotonFate {
     left_glass,        // came out of the glass
     stopped_at_bound,  // met the glass kMaxGlassHits times and would meet it again
     not_sent_on,       // the shader did not send it on
+    bad_energy,        // the shader sent it on with a negative or non-finite energy; stopped there
 };
 
 // All the host saw of one photon, from the light to the screen.

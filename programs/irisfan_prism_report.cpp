@@ -33,6 +33,28 @@ std::string json_triple(const double values[3]) {
                        json_number(values[2], kJsonDigits)});
 }
 
+// Each outcome's key in the JSON and words in the table, in the order both
+// show them.
+struct OutcomeText {
+    PhotonOutcome outcome;
+    const char* key;
+    const char* words;
+};
+const OutcomeText kOutcomeTexts[kOutcomeCount] = {
+    {PhotonOutcome::landed, "landed", "landed on the screen"},
+    {PhotonOutcome::missed_screen, "missed_screen", "left the glass and missed the screen"},
+    {PhotonOutcome::missed_glass, "missed_glass", "missed the prism"},
+    {PhotonOutcome::lost_tir, "lost_tir", "lost to total internal reflection"},
+    {PhotonOutcome::stopped_in_glass, "stopped_in_glass", "stopped in the glass after 8 hits"},
+    {PhotonOutcome::not_sent_on, "not_sent_on", "not sent on by the shader"},
+    {PhotonOutcome::bad_energy, "bad_energy", "sent on with a negative or non-finite energy"},
+    {PhotonOutcome::other, "other", "any other"},
+};
+static_assert(kMaxGlassHits == 8, "the words of stopped_in_glass give the bound");
+
+// A band's predicted deviation where the ideal prism has no exit for its index.
+constexpr const char* kNoExit = "no exit";
+
 }  // namespace
 
 BandRow band_row(const RunReport& report, int band) {
@@ -47,6 +69,7 @@ BandRow band_row(const RunReport& report, int band) {
     row.entry_index = totals.photons > 0 ? totals.entry_index / count : NAN;
     row.exit_index = totals.photons > 0 ? totals.exit_index / count : NAN;
     row.predicted_deg = degrees(prism_deviation(scene.apex, scene.incidence, row.entry_index));
+    row.predicted_exits = std::isfinite(row.predicted_deg);
     return row;
 }
 
@@ -75,13 +98,20 @@ std::string table_text(const RunReport& report) {
                    row.t_lo, row.t_hi, 0);
             continue;
         }
-        append(&text, "  %.1f-%.1f  %9llu  %9.5f  %9.5f   %11.7f  %10.7f\n", row.t_lo, row.t_hi,
-               static_cast<unsigned long long>(row.photons), row.deviation_deg, row.predicted_deg,
+        char predicted[32];
+        if (row.predicted_exits) {
+            std::snprintf(predicted, sizeof predicted, "%9.5f", row.predicted_deg);
+        } else {
+            std::snprintf(predicted, sizeof predicted, "%9s", kNoExit);
+        }
+        append(&text, "  %.1f-%.1f  %9llu  %9.5f  %s   %11.7f  %10.7f\n", row.t_lo, row.t_hi,
+               static_cast<unsigned long long>(row.photons), row.deviation_deg, predicted,
                row.entry_index, row.exit_index);
     }
     text +=
-        "  (predicted: an ideal prism of the band's mean entry index; the shader refracts at the\n"
-        "   exit face with the index it re-estimates from the photon's colour, shown last)\n\n";
+        "  (predicted: an ideal prism of the band's mean entry index, \"no exit\" where it turns\n"
+        "   the ray back at the second face; the shader refracts at the exit face with the index\n"
+        "   it re-estimates from the photon's colour, shown last)\n\n";
     const double n = static_cast<double>(report.photons);
     append(&text, "energy in   (r, g, b)  %.10g  %.10g  %.10g\n", totals.energy_in[0],
            totals.energy_in[1], totals.energy_in[2]);
@@ -90,21 +120,15 @@ std::string table_text(const RunReport& report) {
            "            per photon %.6f  %.6f  %.6f\n",
            totals.energy_out[0], totals.energy_out[1], totals.energy_out[2],
            totals.energy_out[0] / n, totals.energy_out[1] / n, totals.energy_out[2] / n);
-    append(&text, "lost to total internal reflection: %llu\n",
-           static_cast<unsigned long long>(totals.lost_tir));
     append(&text,
            "red-blue tie (t >= 0.8 re-estimated as red, refracted with ior_red at the exit): "
            "%llu\n",
            static_cast<unsigned long long>(totals.red_blue_tie));
-    append(&text, "missed the prism: %llu   landed on the screen: %llu",
-           static_cast<unsigned long long>(totals.missed_glass),
-           static_cast<unsigned long long>(totals.landed));
-    if (totals.stopped_at_bound + totals.not_sent_on > 0) {
-        append(&text, "   stopped after %d hits: %llu   not sent on by the shader: %llu",
-               kMaxGlassHits, static_cast<unsigned long long>(totals.stopped_at_bound),
-               static_cast<unsigned long long>(totals.not_sent_on));
+    text += "photons by outcome, each in one:\n";
+    for (const OutcomeText& outcome : kOutcomeTexts) {
+        append(&text, "  %s: %llu\n", outcome.words,
+               static_cast<unsigned long long>(outcome_count(totals, outcome.outcome)));
     }
-    text += "\n";
     return text;
 }
 
@@ -121,15 +145,24 @@ std::string json_text(const RunReport& report) {
     std::vector<std::string> bands;
     for (int b = 0; b < kBandCount; ++b) {
         const BandRow row = band_row(report, b);
+        const bool no_exit = row.photons > 0 && !row.predicted_exits;
         bands.push_back(json_object({
             {"t_lo", json_fixed(row.t_lo, 1)},
             {"t_hi", json_fixed(row.t_hi, 1)},
             {"photons", json_whole(row.photons)},
             {"deviation_deg", json_number(row.deviation_deg, kJsonDigits)},
-            {"predicted_deg", json_number(row.predicted_deg, kJsonDigits)},
+            {"predicted_deg",
+             no_exit ? json_string(kNoExit) : json_number(row.predicted_deg, kJsonDigits)},
             {"entry_index", json_number(row.entry_index, kJsonDigits)},
             {"exit_index", json_number(row.exit_index, kJsonDigits)},
         }));
+    }
+    auto count = [&totals](PhotonOutcome outcome) {
+        return json_whole(outcome_count(totals, outcome));
+    };
+    std::vector<JsonMember> outcomes;
+    for (const OutcomeText& outcome : kOutcomeTexts) {
+        outcomes.push_back({outcome.key, count(outcome.outcome)});
     }
     return json_document({
         {"photons", json_whole(report.photons)},
@@ -140,9 +173,10 @@ std::string json_text(const RunReport& report) {
         {"bands", json_array_of_lines(bands)},
         {"energy_in", json_triple(totals.energy_in)},
         {"energy_out", json_triple(totals.energy_out)},
-        {"lost_tir", json_whole(totals.lost_tir)},
+        {"lost_tir", count(PhotonOutcome::lost_tir)},
         {"red_blue_tie", json_whole(totals.red_blue_tie)},
-        {"missed_glass", json_whole(totals.missed_glass)},
-        {"landed", json_whole(totals.landed)},
+        {"missed_glass", count(PhotonOutcome::missed_glass)},
+        {"landed", count(PhotonOutcome::landed)},
+        {"outcomes", json_object(outcomes)},
     });
 }

@@ -20,6 +20,7 @@ struct BandRow {
     uint64_t photons;
     double deviation_deg;  // mean measured
     double predicted_deg;  // through an ideal prism of the mean entry index
+    bool predicted_exits;  // that prism lets the ray out at its second face
     double entry_index;    // mean
     double exit_index;     // mean
 };

@@ -68,7 +68,7 @@ TEST(EnteringInTheScene, EachFaceGetsTheIndexOfTheSideOfArrivalFirst) {
 
 // A beam steep enough for total internal reflection at the second face: the
 // photon is mirrored, runs on inside the glass, leaves through the base and
-// counts as lost.
+// counts as lost to the reflection, and as nothing else.
 TEST(EnteringInTheScene, AfterTotalInternalReflectionThePhotonStillLeaves) {
     const SceneSetup setup = make_setup(kCrownGlass, 60.0, 20.0);
     const uint64_t count = 2000;
@@ -81,12 +81,14 @@ TEST(EnteringInTheScene, AfterTotalInternalReflectionThePhotonStillLeaves) {
         ASSERT_EQ(trace.refraction_count, 3) << "photon " << i;
         EXPECT_TRUE(trace.refractions[1].reflected);
     }
-    EXPECT_EQ(totals.lost_tir, count);
-    EXPECT_EQ(totals.left_glass, 0u);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::lost_tir), count);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::landed), 0u);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::missed_screen), 0u);
 }
 
 // In a thin wedge of index 4 a photon is reflected from face to face many
-// times over; the bound on glass hits ends it, and it counts as lost.
+// times over; the bound on glass hits ends it, and it counts as stopped in the
+// glass, not also as lost to the reflections that kept it there.
 TEST(EnteringInTheScene, TheBoundEndsAPhotonCaughtInside) {
     const SceneSetup setup = make_setup({4.0f, 4.0f, 0.0f, 0.0f, 0.0f}, 20.0, 10.0);
     const uint64_t count = 500;
@@ -98,8 +100,8 @@ TEST(EnteringInTheScene, TheBoundEndsAPhotonCaughtInside) {
         ASSERT_EQ(trace.fate, PhotonFate::stopped_at_bound) << "photon " << i;
         ASSERT_EQ(trace.refraction_count, kMaxGlassHits) << "photon " << i;
     }
-    EXPECT_EQ(totals.stopped_at_bound, count);
-    EXPECT_EQ(totals.lost_tir, count);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::stopped_in_glass), count);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::lost_tir), 0u);
     EXPECT_EQ(totals.energy_out[0] + totals.energy_out[1] + totals.energy_out[2], 0.0);
 }
 

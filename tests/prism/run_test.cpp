@@ -22,7 +22,7 @@ TEST(PrismRun, MeanOutgoingEnergyIsTheRampsAverage) {
     for (Sampling sampling : {Sampling::random, Sampling::stratified}) {
         SCOPED_TRACE(sampling == Sampling::random ? "random" : "stratified");
         const RunTotals totals = run(setup, photons, sampling, 2).totals;
-        ASSERT_EQ(totals.left_glass, photons);
+        ASSERT_EQ(outcome_count(totals, PhotonOutcome::landed), photons);
         const double n = static_cast<double>(photons);
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(totals.energy_in[c], n);

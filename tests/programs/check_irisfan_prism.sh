@@ -35,13 +35,39 @@ jq -e '
   all(.bands[]; (.exit_index - .entry_index | fabs) <= 0.0343 * 0.018)
 ' "$json" >/dev/null || fail "JSON content: $(cat "$json")"
 
-# A steeper beam meets total internal reflection at the second face: every
-# photon is lost to it, and the table says so.
-"$prism" --photons 20000 --incidence 20 --size 320x180 --out "$work/tir.png" \
-  --json "$work/tir.json" >"$work/tir.txt" || fail "run with incidence 20"
-jq -e '.lost_tir == 20000 and all(.bands[]; .photons == 0 and .deviation_deg == null)' \
-  "$work/tir.json" >/dev/null || fail "TIR JSON: $(cat "$work/tir.json")"
-grep -q 'lost to total internal reflection: 20000' "$work/tir.txt" || fail "TIR table"
+# --- Every photon in exactly one outcome, in the table and in the JSON, over
+# scenes that reach the ways a photon can end, the grazing ones included.
+# Each case: the scene's arguments | what it must show besides (jq).
+while IFS='|' read -r arguments expected; do
+  # shellcheck disable=SC2086  # the arguments are words
+  "$prism" --photons 20000 --size 64x64 $arguments --out "$work/scene.png" \
+    --json "$work/scene.json" >"$work/scene.txt" || { fail "scene $arguments"; continue; }
+  jq -e '
+    (.outcomes | add) == .photons and
+    .landed == .outcomes.landed and .lost_tir == .outcomes.lost_tir and
+    .missed_glass == .outcomes.missed_glass and
+    ([.bands[].photons] | add) == .outcomes.landed + .outcomes.missed_screen and
+    all(.bands[]; if .photons == 0 then .deviation_deg == null and .predicted_deg == null
+                  else (.deviation_deg | type) == "number" and
+                       ((.predicted_deg | type) == "number" or .predicted_deg == "no exit")
+                  end) and
+    ('"$expected"')' "$work/scene.json" >/dev/null ||
+    fail "scene $arguments: $(jq -c '.outcomes, [.bands[].predicted_deg]' "$work/scene.json")"
+  table=$(sed -n '/^photons by outcome, each in one:$/,$p' "$work/scene.txt" |
+    sed -n 's/^  [^:]*: \([0-9]*\)$/\1/p' | paste -sd,)
+  [ "[$table]" = "$(jq -c '[.outcomes[]]' "$work/scene.json")" ] ||
+    fail "scene $arguments: the table's outcomes [$table] are not the JSON's"
+  [ "$(grep -c 'no exit  ' "$work/scene.txt")" = \
+    "$(jq '[.bands[] | select(.predicted_deg == "no exit")] | length' "$work/scene.json")" ] ||
+    fail "scene $arguments: the table and the JSON differ on \"no exit\""
+done <<'SCENES'
+|.outcomes.landed == .photons
+--incidence 89.9|.outcomes.missed_glass > 0 and .outcomes.missed_screen > 0 and .outcomes.lost_tir > 0 and .outcomes.landed > 0
+--incidence -30|.outcomes.lost_tir > 0 and .outcomes.landed > 0 and any(.bands[]; .predicted_deg == "no exit")
+--apex 120 --incidence 0|.outcomes.landed == .photons and all(.bands[]; .predicted_deg == "no exit")
+--incidence 20|.outcomes.lost_tir == .photons
+--apex 20 --incidence 10 --ior-red 4 --ior-magenta 4|.outcomes.stopped_in_glass == .photons
+SCENES
 
 # Parameters given by name reach the shader: the bands' indices follow them.
 "$prism" --photons 20000 --size 320x180 --quiet --ior-red 1.6 --ior-magenta=1.65 \
