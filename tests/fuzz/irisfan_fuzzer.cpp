@@ -1,7 +1,7 @@
 // irisfan-fuzzer: each input becomes one photon's host data, handed to the
-// loaded library's irisfan. The photon must obey the rules of photon_checks.h
-// and leave every host record as it was; anything else aborts, and so does
-// any sanitizer report.
+// loaded library's irisfan. The photon must obey the rules of photon_checks.h,
+// leave every host record as it was, and give the host what the oracle gives
+// it (tests/oracle); anything else aborts, and so does any sanitizer report.
 //
 // An input, read from its start (missing bytes read as 0):
 //   byte 0         the number of states in the chain, low 4 bits (0: no state)
@@ -24,6 +24,7 @@
 
 #include "standin/host_seam.h"
 #include "standin/shader_library.h"
+#include "tests/oracle/side_by_side.h"
 #include "tests/support/photon_checks.h"
 
 namespace {
@@ -50,18 +51,25 @@ class Input {
     size_t size_;
 };
 
+ShaderLibrary loaded(const char* path) {
+    ShaderLibrary shader;
+    std::string error;
+    if (!load_shader_library(path, &shader, &error)) {
+        std::fprintf(stderr, "irisfan-fuzzer: %s\n", error.c_str());
+        std::abort();
+    }
+    shader.set_module_handle(standin_self_module());
+    return shader;
+}
+
 const ShaderLibrary& library() {
-    static const ShaderLibrary loaded = [] {
-        ShaderLibrary shader;
-        std::string error;
-        if (!load_shader_library(IRISFAN_LIBRARY_PATH, &shader, &error)) {
-            std::fprintf(stderr, "irisfan-fuzzer: %s\n", error.c_str());
-            std::abort();
-        }
-        shader.set_module_handle(standin_self_module());
-        return shader;
-    }();
-    return loaded;
+    static const ShaderLibrary shader = loaded(IRISFAN_LIBRARY_PATH);
+    return shader;
+}
+
+const ShaderLibrary& oracle() {
+    static const ShaderLibrary shader = loaded(IRISFAN_ORACLE_PATH);
+    return shader;
 }
 
 [[noreturn]] void broken(const std::string& why) {
@@ -102,6 +110,7 @@ bool entering(const RenderState* state) {
 // coverage from the start.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     library();
+    oracle();
     return 0;
 }
 
@@ -141,9 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float evaluated;
     input.read(64, &evaluated, sizeof evaluated);
 
+    HostScript script;
+    script.random_results = {draw};
+    script.phen_eval_default = (input.byte(68) & 1) ? nullptr : &evaluated;
     reset_host_recorder();
-    host_recorder().script.random_results = {draw};
-    host_recorder().script.phen_eval_default = (input.byte(68) & 1) ? nullptr : &evaluated;
+    host_recorder().script = script;
 
     const Color energy_before = energy;
     const std::vector<unsigned char> arena_before = arena;
@@ -162,6 +173,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::memcmp(&energy, &energy_before, sizeof energy) != 0 || arena != arena_before ||
         !chain_kept) {
         broken("a host record was written");
+    }
+
+    // This build is clang's, with sanitizers: where two NaNs meet it chooses
+    // for itself which goes on, so NaN payloads are not compared.
+    const HostPhoton photon = {energy_before,
+                               state,
+                               block,
+                               script,
+                               {{arena.data(), arena.size()},
+                                {&descriptor, sizeof descriptor},
+                                {&other, sizeof other},
+                                {chain.data(), chain.size() * sizeof(RenderState)}}};
+    const std::string difference = compare_photon(library(), oracle(), photon, NanPayloads::any);
+    if (!difference.empty()) {
+        broken("the library and the oracle differ: " + difference);
     }
     return 0;
 }

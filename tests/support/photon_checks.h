@@ -19,9 +19,8 @@ struct PhotonExpectation {
 // - each connected parameter the branch reads (five for a white photon, two
 //   for a coloured one) is evaluated once, in block order, with its slot's
 //   address, before any other call; a white photon then draws exactly once;
-// - one refraction call, with 1.0 on the side the entering test gives and,
-//   for a white photon, the index (ior_magenta - ior_red) x t + ior_red in
-//   double, rounded once (any NaN for a NaN);
+// - one refraction call, with 1.0 on the side the entering test gives (the
+//   index itself is the differential test's, against the oracle);
 // - exactly one transmission call, with the refraction's direction record:
 //   a coloured photon in the host's own record, its bits unchanged; a white
 //   one in a record of the library's whose fourth value is 0;
