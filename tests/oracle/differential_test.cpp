@@ -30,7 +30,7 @@ constexpr NanPayloads kNanPayloads = NanPayloads::exact;
 constexpr long kRandomPhotons = 1000000;
 #endif
 
-const ShaderLibrary& oracle_library() {
+const ShaderLibrary& loaded_oracle() {
     static const ShaderLibrary library = [] {
         ShaderLibrary loaded;
         std::string error;
@@ -124,8 +124,8 @@ class DifferentialTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
-        ASSERT_EQ(oracle_library().set_module_handle(standin_self_module()), 0);
+        ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
+        ASSERT_EQ(loaded_oracle().set_module_handle(standin_self_module()), 0);
         reset_host_recorder();
     }
 
@@ -162,7 +162,7 @@ class DifferentialTest : public ::testing::Test {
     // counted.
     void expect_same(const HostPhoton& photon, const std::string& what = "", long number = -1) {
         const std::string difference =
-            compare_photon(shader_library(), oracle_library(), photon, kNanPayloads);
+            compare_photon(loaded_irisfan(), loaded_oracle(), photon, kNanPayloads);
         if (!difference.empty() && ++differing_ <= kReportedPhotons) {
             ADD_FAILURE() << what << (number >= 0 ? " " + std::to_string(number) : "")
                           << (what.empty() ? "" : ", ") << describe(photon) << ": " << difference;
@@ -404,18 +404,18 @@ TEST_F(DifferentialTest, DiagnosticsOfFailedLookups) {
     RenderState connected_state = make_state(&connected);
     for (void* handle : {static_cast<void*>(nullptr), no_host_functions}) {
         SCOPED_TRACE(handle ? "no host functions" : "no handle");
-        ASSERT_EQ(shader_library().set_module_handle(handle), 0);
-        ASSERT_EQ(oracle_library().set_module_handle(handle), 0);
+        ASSERT_EQ(loaded_irisfan().set_module_handle(handle), 0);
+        ASSERT_EQ(loaded_oracle().set_module_handle(handle), 0);
         std::string every_line;
         for (int round = 0; round < 2; ++round) {
             for (RenderState* state : {&state_, &connected_state}) {
                 for (const Color& energy : {kWhite, kColoured}) {
                     HostPhoton p = {energy, state, &block.params, script_, {}};
                     ::testing::internal::CaptureStderr();
-                    PhotonRun library = run_photon(shader_library(), p);
+                    PhotonRun library = run_photon(loaded_irisfan(), p);
                     library.diagnostics = ::testing::internal::GetCapturedStderr();
                     ::testing::internal::CaptureStderr();
-                    PhotonRun oracle = run_photon(oracle_library(), p);
+                    PhotonRun oracle = run_photon(loaded_oracle(), p);
                     oracle.diagnostics = ::testing::internal::GetCapturedStderr();
                     EXPECT_EQ(first_difference(library, oracle, kNanPayloads), "")
                         << "round " << round;
@@ -425,31 +425,31 @@ TEST_F(DifferentialTest, DiagnosticsOfFailedLookups) {
         }
         EXPECT_NE(every_line, "");
     }
-    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
-    ASSERT_EQ(oracle_library().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_oracle().set_module_handle(standin_self_module()), 0);
     standin_close_module(no_host_functions);
 }
 
 // irisfan_init stores 0 through the flag for a null parameter pointer, and
 // otherwise writes nothing; version and exit; none calls the host.
 TEST_F(DifferentialTest, InitVersionAndExit) {
-    EXPECT_EQ(shader_library().version(), oracle_library().version());
+    EXPECT_EQ(loaded_irisfan().version(), loaded_oracle().version());
     for (HostBoolean before : {1, 0, -1, 0x5A5A5A5A}) {
         for (irisfan_params* params : {static_cast<irisfan_params*>(nullptr), block_}) {
             for (RenderState* state : {static_cast<RenderState*>(nullptr), &state_}) {
                 HostBoolean library_flag = before, oracle_flag = before;
-                shader_library().init(state, params, &library_flag);
-                oracle_library().init(state, params, &oracle_flag);
+                loaded_irisfan().init(state, params, &library_flag);
+                loaded_oracle().init(state, params, &oracle_flag);
                 EXPECT_EQ(library_flag, oracle_flag)
                     << "flag " << before << (params ? ", parameters" : ", no parameters")
                     << (state ? ", a state" : ", no state");
             }
         }
     }
-    shader_library().init(&state_, nullptr, nullptr);
-    oracle_library().init(&state_, nullptr, nullptr);
-    shader_library().exit(&state_, block_);
-    oracle_library().exit(nullptr, nullptr);
+    loaded_irisfan().init(&state_, nullptr, nullptr);
+    loaded_oracle().init(&state_, nullptr, nullptr);
+    loaded_irisfan().exit(&state_, block_);
+    loaded_oracle().exit(nullptr, nullptr);
     EXPECT_TRUE(host_recorder().calls.empty());
     EXPECT_EQ(std::memcmp(block_, &kParams, sizeof kParams), 0);
 }

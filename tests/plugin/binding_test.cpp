@@ -32,7 +32,7 @@ std::string stderr_of_white_photon(LibraryTest* test) {
 }
 
 TEST_F(BindingTest, WithoutHandleLooksUpInTheProcess) {
-    ASSERT_EQ(shader_library().set_module_handle(nullptr), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(nullptr), 0);
     // One null line before each of the three lookups; the stand-in's own
     // exports are in the global scope, so each lookup succeeds.
     EXPECT_EQ(stderr_of_white_photon(this),
@@ -47,7 +47,7 @@ TEST_F(BindingTest, WithoutHandleLooksUpInTheProcess) {
 
 TEST_F(BindingTest, ModuleWithoutHostFunctions) {
     void* module = open_test_module(NO_HOST_FUNCTIONS_MODULE_PATH);
-    ASSERT_EQ(shader_library().set_module_handle(module), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(module), 0);
     const std::string expected =
         failure_line("mi_random", module, IRISFAN_LOOKUP_ERROR) +
         failure_line("mi_refraction_dir", module, IRISFAN_LOOKUP_ERROR) +
@@ -67,7 +67,7 @@ TEST_F(BindingTest, ModuleWithoutHostFunctions) {
                   failure_line("mi_phen_eval", module, IRISFAN_LOOKUP_ERROR) +
                   failure_line("mi_refraction_dir", module, IRISFAN_LOOKUP_ERROR) +
                   failure_line("mi_photon_transmission_specular", module, IRISFAN_LOOKUP_ERROR));
-    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
     standin_close_module(module);
 }
 
@@ -80,12 +80,12 @@ TEST_F(BindingTest, NewHandleMakesEveryFunctionBeLookedUpAgain) {
     ASSERT_EQ(send({1, 1, 1, 0}), 1);  // binds all three in this host
     EXPECT_EQ(host_recorder().calls.size(), 3u);
 
-    ASSERT_EQ(shader_library().set_module_handle(alternate), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(alternate), 0);
     ASSERT_EQ(send({1, 1, 1, 0}), 1);
     EXPECT_EQ(alternate_calls(), 3);
     EXPECT_EQ(host_recorder().calls.size(), 3u);
 
-    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
     ASSERT_EQ(send({1, 1, 1, 0}), 1);
     EXPECT_EQ(alternate_calls(), 3);
     EXPECT_EQ(host_recorder().calls.size(), 6u);

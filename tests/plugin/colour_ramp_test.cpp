@@ -45,7 +45,7 @@ TEST_F(ColourRampTest, WhitePhotonSplitTable) {
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.t);
-        const PhotonTrace photon = trace({1, 1, 1, 0}, c.t);
+        const SeenByHost photon = see({1, 1, 1, 0}, c.t);
         EXPECT_EQ(photon.random_calls, 1u);
         EXPECT_EQ(bits(photon.ior_in), bits(1.0f));
         EXPECT_EQ(bits(photon.ior_out), bits(c.index));
@@ -53,22 +53,37 @@ TEST_F(ColourRampTest, WhitePhotonSplitTable) {
     }
 }
 
+// Each outgoing channel is its weight times its own incoming channel times
+// the factor (ior_red 1.5, ior_magenta 1.7, boosts (1, 2, 4)).
 TEST_F(ColourRampTest, EachChannelScalesItsOwnIncomingChannel) {
-    expect_same_bits(trace({3, 3, 3, 0}, 0.3).outgoing, {1.125f, 3.375f, 0, 0});
-    expect_same_bits(trace({3, 3, 3, 0}, 0.9).outgoing, {2.25f, 0, 6.75f, 0});
-    // Negative white energy is not clamped: weights (0.25, 0, 0.75), factor 3.
-    expect_same_bits(trace({-2, -2, -2, 0}, 0.9).outgoing, {-1.5f, -0.0f, -4.5f, 0});
+    const struct {
+        Color incoming;
+        double t;
+        Color outgoing;
+    } cases[] = {
+        {{3, 3, 3, 0}, 0.3, {1.125f, 3.375f, 0, 0}},  // weights (0.25, 0.75, 0), factor 1.5
+        {{3, 3, 3, 0}, 0.9, {2.25f, 0, 6.75f, 0}},    // weights (0.25, 0, 0.75), factor 3
+        // Negative white energy is not clamped.
+        {{-2, -2, -2, 0}, 0.9, {-1.5f, -0.0f, -4.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        expect_same_bits(see(c.incoming, c.t).outgoing, c.outgoing);
+    }
 }
 
 // With every boost 0 the factor is 1 below 1.0, so the energy sent on from
-// (1, 1, 1) is the weights themselves. The thresholds are the doubles nearest
-// 0.4 and 0.8: a t a hair above belongs to the piece above.
-TEST_F(ColourRampTest, WeightsAtTheThresholds) {
+// (1, 1, 1) is the weights themselves; from 1.0 on the factor is 0, and only
+// the signs of the weights show, in the signs of the zeros sent on. The
+// thresholds are the doubles nearest 0.4 and 0.8: a t a hair above belongs
+// to the piece above. t is not clamped at either end.
+TEST_F(ColourRampTest, WeightsAtTheThresholdsAndPastTheEnds) {
     params.boost_yellow = params.boost_cyan = params.boost_magenta = 0.0f;
     const struct {
         double t;
-        Color weights;
+        Color outgoing;
     } cases[] = {
+        {-0.5, {2.25f, -1.25f, 0, 0}},  // s = -1.25: weights 1 - s and s
         {0.3999999999, {2.5000002e-10f, 1, 0, 0}},
         {0.4, {0, 1, 0, 0}},
         {0.4000000001, {0, 1, 2.5000002e-10f, 0}},
@@ -78,56 +93,69 @@ TEST_F(ColourRampTest, WeightsAtTheThresholds) {
         {0.8, {0, 0, 1, 0}},
         {0.8000000001, {2.5000002e-10f, 0, 1, 0}},
         {0.99999999, {0.49999997f, 0, 0.5f, 0}},
-        {2.0, {3, 0, -2, 0}},  // not clamped; the factor is 0 here anyway
+        {2.0, {0, 0, -0.0f, 0}},  // weights (3, 0, -2) times the factor 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
-        const PhotonTrace photon = trace({1, 1, 1, 0}, c.t);
-        if (c.t >= 1.0) {
-            expect_same_bits(photon.outgoing, {0, 0, -0.0f, 0});
-        } else {
-            expect_same_bits(photon.outgoing, c.weights);
-        }
+        expect_same_bits(see({1, 1, 1, 0}, c.t).outgoing, c.outgoing);
     }
 }
 
 // Energy 1 at 0, 0.4 and 0.8, 1 + boost at 0.2 and 0.6, towards 1 + boost
-// just below 1, and 0 from 1.0 upwards; the pieces agree at their borders.
+// just below 1, and 0 from 1.0 upwards; at each border the double just below
+// it gives what the border gives, so the pieces agree there.
 TEST_F(ColourRampTest, FactorPieces) {
     params = {1.5f, 1.7f, 0.5f, -3.0f, 8.0f};
     const struct {
         double t;
-        float green_or_blue;  // channel that carries the energy there
-        bool green;
+        float Color::*channel;  // the one that shows the factor there
+        float energy;
     } cases[] = {
-        {0.2, 0.75f, true},    // 0.5 weight x 1.5
-        {0.4, 1.0f, true},     // factor 1
-        {0.5, -0.375f, true},  // weight 0.75, factor (2.5 - 2) x -3 + 1 = -0.5
-        {0.6, -1.0f, true},    // weight 0.5, factor -2
-        {0.8, 1.0f, false},    // factor 1
-        {0.9, 3.75f, false},   // weight 0.75, factor 5
+        {0.0, &Color::r, 1.0f},                        // weight 1, factor 1
+        {std::nextafter(0.2, 0.0), &Color::g, 0.75f},  // weight 0.5, factor 1.5
+        {0.2, &Color::g, 0.75f},                       // weight 0.5, factor 1 + 0.5
+        {std::nextafter(0.4, 0.0), &Color::g, 1.0f},
+        {0.4, &Color::g, 1.0f},     // weight 1, factor 1
+        {0.5, &Color::g, -0.375f},  // weight 0.75, factor (2.5 - 2) x -3 + 1 = -0.5
+        {std::nextafter(0.6, 0.0), &Color::g, -1.0f},
+        {0.6, &Color::g, -1.0f},  // weight 0.5, factor 1 - 3
+        {std::nextafter(0.8, 0.0), &Color::b, 1.0f},
+        {0.8, &Color::b, 1.0f},           // weight 1, factor 1
+        {0.9, &Color::b, 3.75f},          // weight 0.75, factor 5
+        {0.9999999999, &Color::b, 4.5f},  // weight 0.5, factor 9 to a float: 1 + 8
+        {1.0, &Color::b, 0.0f},           // weight 0.5, factor 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
-        const Color out = trace({1, 1, 1, 0}, c.t).outgoing;
-        EXPECT_EQ(bits(c.green ? out.g : out.b), bits(c.green_or_blue));
+        const Color out = see({1, 1, 1, 0}, c.t).outgoing;
+        EXPECT_EQ(bits(out.*c.channel), bits(c.energy));
     }
 }
 
 TEST_F(ColourRampTest, NonFiniteDraws) {
     // NaN falls in the lowest piece: NaN red and green weights, factor and
-    // index; blue weight +0, so blue goes on as 0.
-    const PhotonTrace nan = trace({1, 1, 1, 0}, std::nan(""));
+    // index. The blue weight is +0, but times the NaN factor blue goes on as
+    // a NaN too.
+    const SeenByHost nan = see({1, 1, 1, 0}, std::nan(""));
     EXPECT_TRUE(std::isnan(nan.ior_out));
     EXPECT_TRUE(std::isnan(nan.outgoing.r));
     EXPECT_TRUE(std::isnan(nan.outgoing.g));
-    EXPECT_TRUE(std::isnan(nan.outgoing.b));  // 0 x 1 x NaN
-    // +inf: top piece, factor 0; inf x 0 is NaN for red, blue -inf x 0 too.
-    const PhotonTrace inf = trace({1, 1, 1, 0}, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(nan.outgoing.b));
+    // +inf: the top piece. Weights (inf, 0, -inf), factor 0: red and blue
+    // are inf x 0 and -inf x 0, NaNs, green 0; the index is inf, since
+    // ior_magenta > ior_red.
+    const SeenByHost inf = see({1, 1, 1, 0}, std::numeric_limits<double>::infinity());
     EXPECT_EQ(bits(inf.ior_out), bits(kInf));
-    // -inf: lowest piece; index -inf since ior_magenta > ior_red.
-    const PhotonTrace minus_inf = trace({1, 1, 1, 0}, -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(inf.outgoing.r));
+    EXPECT_EQ(bits(inf.outgoing.g), bits(0.0f));
+    EXPECT_TRUE(std::isnan(inf.outgoing.b));
+    // -inf: the lowest piece. Weights (inf, -inf, 0), factor -inf x 1 x 5 +
+    // 1 = -inf: red -inf, green inf, blue 0 x -inf, a NaN; the index -inf.
+    const SeenByHost minus_inf = see({1, 1, 1, 0}, -std::numeric_limits<double>::infinity());
     EXPECT_EQ(bits(minus_inf.ior_out), bits(-kInf));
+    EXPECT_EQ(bits(minus_inf.outgoing.r), bits(-kInf));
+    EXPECT_EQ(bits(minus_inf.outgoing.g), bits(kInf));
+    EXPECT_TRUE(std::isnan(minus_inf.outgoing.b));
 }
 
 // A split photon that comes back coloured is placed on the ramp again. With
@@ -154,9 +182,9 @@ TEST_F(ColourRampTest, RoundTripThroughTheRamp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
-        const Color colour = trace({1, 1, 1, 0}, c.t).outgoing;
+        const Color colour = see({1, 1, 1, 0}, c.t).outgoing;
         expect_same_bits(colour, c.colour);
-        const PhotonTrace again = trace(colour);
+        const SeenByHost again = see(colour);
         EXPECT_EQ(again.random_calls, 0u);
         EXPECT_EQ(bits(again.ior_out), bits(c.estimate));
     }
@@ -183,11 +211,11 @@ TEST_F(ColourRampTest, EstimateOfOtherColours) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.colour.r << ", " << c.colour.g << ", " << c.colour.b);
-        EXPECT_EQ(bits(trace(c.colour).ior_out), bits(c.estimate));
+        EXPECT_EQ(bits(see(c.colour).ior_out), bits(c.estimate));
     }
     // Zero maximum with a zero neighbour, and a NaN blue: NaN estimates.
-    EXPECT_TRUE(std::isnan(trace({0, 0, -1, 0}).ior_out));
-    EXPECT_TRUE(std::isnan(trace({1, 0, kNaN, 0}).ior_out));
+    EXPECT_TRUE(std::isnan(see({0, 0, -1, 0}).ior_out));
+    EXPECT_TRUE(std::isnan(see({1, 0, kNaN, 0}).ior_out));
 }
 
 // No channel above the starting maximum (about -1e36): no formula applies,
@@ -203,7 +231,7 @@ TEST_F(ColourRampTest, ColourWithoutDominantChannelIsPlacedAtRed) {
     };
     for (const Color& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.r << ", " << c.g << ", " << c.b);
-        const PhotonTrace photon = trace(c);
+        const SeenByHost photon = see(c);
         EXPECT_EQ(photon.random_calls, 0u);
         EXPECT_EQ(bits(photon.ior_out), bits(1.25f));
     }

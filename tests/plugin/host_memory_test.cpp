@@ -37,8 +37,8 @@ TEST_F(HostMemoryTest, HostRecordsAreOnlyRead) {
     auto& values = host_recorder().script.phen_eval_values;
     values[&records->params.ior_red] = 1.5f;
     values[&records->params.ior_magenta] = 1.5f;
-    EXPECT_EQ(shader_library().irisfan(&records->white, &records->state, &records->params), 1);
-    EXPECT_EQ(shader_library().irisfan(&records->coloured, &records->state, &records->params), 1);
+    EXPECT_EQ(loaded_irisfan().irisfan(&records->white, &records->state, &records->params), 1);
+    EXPECT_EQ(loaded_irisfan().irisfan(&records->coloured, &records->state, &records->params), 1);
     // Leaving: (1.5, 1.0) for both photons; 5 + 2 evaluations.
     EXPECT_EQ(calls_of(HostCallKind::phen_eval).size(), 7u);
     for (const HostCall& refraction : calls_of(HostCallKind::refraction_dir)) {
@@ -60,7 +60,7 @@ TEST_F(HostMemoryTest, ThreadsGetTheSameResultsAsOneThread) {
         for (int i = 0; i < kPhotons; ++i) {
             Color energy = i % 3 == 0 ? Color{0.2f, 0.7f, 0.1f, 0} : Color{2, 2, 2, 0};
             RenderState local_state = state;
-            shader_library().irisfan(&energy, &local_state, &params);
+            loaded_irisfan().irisfan(&energy, &local_state, &params);
         }
         *calls = host_recorder().calls;
     };

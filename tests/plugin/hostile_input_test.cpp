@@ -1,12 +1,11 @@
 // Hostile host data through the loaded library's exports: every class of
 // 32-bit float in each energy channel and each parameter, every class of draw,
-// connection words at any distance holding anything, and state chains from
-// none to 10^5 states. Whatever the values, each photon obeys the rules of
-// photon_checks.h and no byte of the host's records changes. Under the
-// sanitizer build the same cases also prove there is no undefined behaviour.
+// and connection words at any distance holding anything (chains of states of
+// any length and ray type are rows of the entering test's table). Whatever
+// the values, each photon obeys the rules of photon_checks.h and no byte of
+// the host's records changes. Under the sanitizer build the same cases also
+// prove there is no undefined behaviour.
 #include <cmath>
-#include <deque>
-#include <limits>
 #include <random>
 
 #include "tests/support/hostile_classes.h"
@@ -61,7 +60,7 @@ class HostileInputTest : public LibraryTest {
         host_recorder().script.random_results = {draw};
         const Color before = energy;
         const std::vector<unsigned char> records_before = readable_records();
-        ASSERT_EQ(shader_library().irisfan(&energy, const_cast<RenderState*>(from), block_), 1);
+        ASSERT_EQ(loaded_irisfan().irisfan(&energy, const_cast<RenderState*>(from), block_), 1);
         EXPECT_EQ(
             broken_photon_rule(&energy, before, from, block_, expected, host_recorder().calls), "");
         EXPECT_EQ(std::memcmp(&energy, &before, sizeof energy), 0) << "energy written";
@@ -173,63 +172,6 @@ TEST_F(HostileInputTest, ConnectionWordsAtAnyDistance) {
             }
             for (unsigned i = 0; i < 5; ++i) {
                 std::memset(at(&slots[i], offset), 0, 4);
-            }
-        }
-    }
-}
-
-// Chains of none, one, a few and 10^5 states. Every state is a transmitted
-// photon, so each one with a parent counts when the parent ran the current
-// state's shader, compared by identity, null included.
-TEST_F(HostileInputTest, StateChainsOfAnyLength) {
-    ShaderDescriptor other{};
-    struct ChainCase {
-        size_t length;
-        bool all_ran_this_shader;  // else every parent ran another descriptor
-        bool without_descriptor;   // every state's current_shader is null
-    };
-    const ChainCase cases[] = {
-        {1, true, false},       {2, true, false},      {3, true, false},
-        {2, false, false},      {100000, true, false}, {100001, true, false},
-        {100000, false, false}, {100000, true, true},  {100001, true, true},
-    };
-    for (const Color& energy : {kWhite, kColoured}) {
-        expect_photon(energy, nullptr, 0.3, kPlain, "no state");
-        for (const ChainCase& c : cases) {
-            // The current state runs the shader; every parent runs the same
-            // one (so each state with a parent counts) or another one.
-            const ShaderDescriptor* current = c.without_descriptor ? nullptr : &shader;
-            const ShaderDescriptor* parents =
-                c.all_ran_this_shader ? current : static_cast<const ShaderDescriptor*>(&other);
-            std::vector<RenderState> chain(c.length, make_state(parents, 14));
-            chain[0].current_shader = current;
-            for (size_t i = 0; i + 1 < c.length; ++i) {
-                chain[i].parent_state = &chain[i + 1];
-            }
-            const std::vector<RenderState> before = chain;
-            const size_t passages = c.all_ran_this_shader ? c.length - 1 : 0;
-            expect_photon(energy, &chain[0], 0.3, {passages % 2 == 0, 0},
-                          "chain of " + std::to_string(c.length) +
-                              (c.all_ran_this_shader ? ", all this shader" : ", others") +
-                              (c.without_descriptor ? ", no descriptor" : ""));
-            EXPECT_EQ(std::memcmp(chain.data(), before.data(), c.length * sizeof(RenderState)), 0);
-        }
-    }
-}
-
-// Every class of ray type on a state whose parent ran the shader: only 13, 14
-// and 15 count as a passage, whatever lies beyond them, the extremes included.
-TEST_F(HostileInputTest, EveryRayTypeClass) {
-    const std::vector<int32_t> ray_types = ray_type_classes();
-    for (int32_t ray_type : ray_types) {
-        for (int32_t parent_ray_type : {std::numeric_limits<int32_t>::min(), 13}) {
-            RenderState parent = make_state(&shader, parent_ray_type);
-            RenderState current = make_state(&shader, ray_type, &parent);
-            const bool passage = ray_type >= 13 && ray_type <= 15;
-            for (const Color& energy : {kWhite, kColoured}) {
-                expect_photon(energy, &current, 0.3, {!passage, 0},
-                              "ray type " + std::to_string(ray_type) + " under " +
-                                  std::to_string(parent_ray_type));
             }
         }
     }

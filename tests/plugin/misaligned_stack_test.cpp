@@ -39,7 +39,7 @@ struct ExportRun {
 // plain call or a misaligned one.
 template <typename Call>
 ExportRun run_every_path(Call call, void* no_host_functions) {
-    const ShaderLibrary& library = shader_library();
+    const ShaderLibrary& library = loaded_irisfan();
     ShaderDescriptor shader{};
     shader.connection_offset = offsetof(ConnectedBlock, words);
     RenderState parent = make_state(&shader, 1);
@@ -120,7 +120,7 @@ TEST(MisalignedStackTest, EveryExportOnAStackAlignedTo4) {
             }
         }
     }
-    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
     standin_close_module(no_host_functions);
 }
 

@@ -55,7 +55,7 @@ TEST_F(DispatchTest, WhiteTestDecidesTheBranch) {
                      << c.energy.r << ", " << c.energy.g << ", " << c.energy.b);
         reset_host_recorder();
         Color energy = c.energy;
-        EXPECT_EQ(shader_library().irisfan(&energy, &state, &params), 1);
+        EXPECT_EQ(loaded_irisfan().irisfan(&energy, &state, &params), 1);
         EXPECT_EQ(call_kinds(), c.white ? kWhiteCalls : kColouredCalls);
         const auto sent = calls_of(HostCallKind::photon_transmission_specular);
         ASSERT_EQ(sent.size(), 1u);
@@ -68,9 +68,11 @@ TEST_F(DispatchTest, WhiteTestDecidesTheBranch) {
 TEST_F(DispatchTest, WhitePhotonIsSplitAndSentOnInANewRecord) {
     host_recorder().script.random_results = {0.3};
     Color energy = {3.0f, 3.0f, 3.0f, 7.0f};
-    ASSERT_EQ(shader_library().irisfan(&energy, &state, &params), 1);
+    ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, &params), 1);
     ASSERT_EQ(call_kinds(), kWhiteCalls);
 
+    // The split's values are the colour ramp's tables (colour_ramp_test);
+    // here, the records they travel in.
     const HostCall& refraction = host_recorder().calls[1];
     const HostCall& sent = host_recorder().calls[2];
     EXPECT_EQ(refraction.state, &state);
@@ -79,13 +81,7 @@ TEST_F(DispatchTest, WhitePhotonIsSplitAndSentOnInANewRecord) {
     // The direction the host filled is the one that goes on.
     EXPECT_EQ(sent.sent_direction, refraction.direction);
     EXPECT_EQ(bits(sent.direction_value.y), bits(-0.5f));
-    // Index 1.5600001 at t = 0.3; energy (1.125, 3.375, 0) from (3, 3, 3).
-    EXPECT_EQ(bits(refraction.ior_in), bits(1.0f));
-    EXPECT_EQ(bits(refraction.ior_out), bits(1.5600001f));
-    EXPECT_EQ(bits(sent.energy_value.r), bits(1.125f));
-    EXPECT_EQ(bits(sent.energy_value.g), bits(3.375f));
-    EXPECT_EQ(bits(sent.energy_value.b), bits(0.0f));
-    // The fourth value is set, not left as stack garbage.
+    // The fourth value is set, neither left as stack garbage nor copied.
     EXPECT_EQ(bits(sent.energy_value.a), bits(0.0f));
     // The host's record is untouched.
     EXPECT_EQ(bits(energy.a), bits(7.0f));
@@ -107,7 +103,7 @@ TEST_F(DispatchTest, ZeroEnergyLeavesWithZeroEnergy) {
 
 TEST_F(DispatchTest, ColouredPhotonKeepsItsEnergyRecord) {
     Color energy = {1.0f, 1.0f, 0.999f, 0.0f};
-    ASSERT_EQ(shader_library().irisfan(&energy, &state, &params), 1);
+    ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, &params), 1);
     ASSERT_EQ(call_kinds(), kColouredCalls);
     const HostCall& sent = host_recorder().calls[1];
     EXPECT_EQ(sent.energy, &energy);
@@ -136,30 +132,6 @@ TEST_F(DispatchTest, FailedRefractionStillSendsThePhoton) {
     }
 }
 
-// The side the photon comes from goes first: (1.0, index) when entering,
-// (index, 1.0) when leaving. With ior_red equal to ior_magenta every finite
-// position gives that index.
-TEST_F(DispatchTest, EnteringOrdersTheIndices) {
-    params.ior_red = params.ior_magenta = 1.5f;
-    ShaderDescriptor other{};
-    RenderState outside_parent = make_state(&shader, 1);
-    RenderState inside_parent = make_state(&other, 1);
-    for (bool entering : {true, false}) {
-        // Leaving: this photon passed through a surface of this very shader.
-        state.parent_state = entering ? &inside_parent : &outside_parent;
-        for (Color energy : {Color{1, 1, 1, 0}, Color{1, 0.5f, 0, 0}, Color{0, 0, 1, 0}}) {
-            for (double t : {0.0, 0.37, 0.99}) {
-                reset_host_recorder();
-                host_recorder().script.random_results = {t};
-                ASSERT_EQ(send(energy), 1);
-                const HostCall refraction = calls_of(HostCallKind::refraction_dir).at(0);
-                EXPECT_EQ(bits(refraction.ior_in), bits(entering ? 1.0f : 1.5f));
-                EXPECT_EQ(bits(refraction.ior_out), bits(entering ? 1.5f : 1.0f));
-            }
-        }
-    }
-}
-
 TEST_F(DispatchTest, UnconnectedParametersAreNeverEvaluated) {
     // Non-zero words past the slots mean nothing while the offset is 0.
     ConnectedBlock block;
@@ -169,19 +141,23 @@ TEST_F(DispatchTest, UnconnectedParametersAreNeverEvaluated) {
     host_recorder().script.random_results = {0.25};
     Color white = {1, 1, 1, 0};
     Color coloured = {1, 0, 0, 0};
-    ASSERT_EQ(shader_library().irisfan(&white, &state, &block.params), 1);
-    ASSERT_EQ(shader_library().irisfan(&coloured, &state, &block.params), 1);
+    ASSERT_EQ(loaded_irisfan().irisfan(&white, &state, &block.params), 1);
+    ASSERT_EQ(loaded_irisfan().irisfan(&coloured, &state, &block.params), 1);
     EXPECT_TRUE(calls_of(HostCallKind::phen_eval).empty());
 }
 
 // Connected parameters are evaluated through the host, in block order, with
 // the slot's own address, all before the draw; a coloured photon reads only
-// the two indices.
+// the two indices. Without a state, or a state without a descriptor, no
+// connection can be described and the slots hold the values.
+enum class StateGiven { with_descriptor, none, without_descriptor };
+
 struct ConnectionCase {
     const char* name;
     uint32_t words[5];
     std::vector<size_t> white_bytes;
     std::vector<size_t> coloured_bytes;
+    StateGiven state = StateGiven::with_descriptor;
 };
 
 TEST_F(DispatchTest, ConnectedParametersAreEvaluatedInOrder) {
@@ -190,23 +166,29 @@ TEST_F(DispatchTest, ConnectedParametersAreEvaluatedInOrder) {
         {"boost_cyan only", {0, 0, 0, 1, 0}, {12}, {}},
         {"all connected", {1, 2, 0xFFFFFFFFu, 0x80000000u, 7}, {0, 4, 8, 12, 16}, {0, 4}},
         {"indices only", {1, 1, 0, 0, 0}, {0, 4}, {0, 4}},
+        {"all connected, no state", {1, 1, 1, 1, 1}, {}, {}, StateGiven::none},
+        {"all connected, no descriptor", {1, 1, 1, 1, 1}, {}, {}, StateGiven::without_descriptor},
     };
     shader.connection_offset = kWordOffset;
+    RenderState without_descriptor = make_state(nullptr);
     for (const ConnectionCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConnectedBlock block;
         std::memcpy(block.words, c.words, sizeof block.words);
         const auto* base = reinterpret_cast<const unsigned char*>(&block.params);
+        RenderState* const given = c.state == StateGiven::none                 ? nullptr
+                                   : c.state == StateGiven::without_descriptor ? &without_descriptor
+                                                                               : &state;
         for (bool white : {true, false}) {
             reset_host_recorder();
             Color energy = white ? Color{1, 1, 1, 0} : Color{0, 1, 0, 0};
-            ASSERT_EQ(shader_library().irisfan(&energy, &state, &block.params), 1);
+            ASSERT_EQ(loaded_irisfan().irisfan(&energy, given, &block.params), 1);
             std::vector<size_t> bytes;
             for (const HostCall& call : host_recorder().calls) {
                 if (call.kind == HostCallKind::phen_eval) {
                     bytes.push_back(static_cast<size_t>(
                         reinterpret_cast<const unsigned char*>(call.parameter) - base));
-                    EXPECT_EQ(call.state, &state);
+                    EXPECT_EQ(call.state, given);
                 } else {
                     break;  // every evaluation comes before any other call
                 }
@@ -231,7 +213,7 @@ TEST_F(DispatchTest, EvaluatedValuesReplaceTheSlots) {
     // Index (2 - 1) x 0.125 + 1; factor 0.125 x 3 x 5 + 1 = 2.875; weights
     // (0.6875, 0.3125, 0).
     Color energy = {1, 1, 1, 0};
-    ASSERT_EQ(shader_library().irisfan(&energy, &state, &block.params), 1);
+    ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, &block.params), 1);
     const HostCall refraction = calls_of(HostCallKind::refraction_dir).at(0);
     const HostCall sent = calls_of(HostCallKind::photon_transmission_specular).at(0);
     EXPECT_EQ(bits(refraction.ior_out), bits(1.125f));
@@ -249,7 +231,7 @@ TEST_F(DispatchTest, NoEvaluatedAddressFallsBackOnTheSlot) {
     host_recorder().script.phen_eval_default = nullptr;
     for (Color energy : {Color{1, 1, 1, 0}, Color{0, 1, 0, 0}}) {
         reset_host_recorder();
-        ASSERT_EQ(shader_library().irisfan(&energy, &state, &block.params), 1);
+        ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, &block.params), 1);
         EXPECT_FALSE(calls_of(HostCallKind::phen_eval).empty());
         EXPECT_EQ(bits(calls_of(HostCallKind::refraction_dir).at(0).ior_out), bits(1.25f));
     }
@@ -270,7 +252,7 @@ TEST_F(DispatchTest, ConnectionWordAtAnyOffset) {
         shader.connection_offset = offset;
         reset_host_recorder();
         Color energy = {1, 1, 1, 0};
-        ASSERT_EQ(shader_library().irisfan(&energy, &state, block), 1);
+        ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, block), 1);
         const auto evaluated = calls_of(HostCallKind::phen_eval);
         // A word may overlap another slot's window; at least boost_cyan's is set.
         bool cyan = false;
@@ -282,23 +264,8 @@ TEST_F(DispatchTest, ConnectionWordAtAnyOffset) {
     }
 }
 
-TEST_F(DispatchTest, NullStateOrDescriptorReadsTheSlots) {
-    // Without a state or a descriptor no connection can be described; the
-    // photon enters (no history) and the slots hold the values.
-    params.ior_red = params.ior_magenta = 1.25f;
-    RenderState no_shader = make_state(nullptr);
-    for (RenderState* s : {static_cast<RenderState*>(nullptr), &no_shader}) {
-        reset_host_recorder();
-        Color energy = {1, 1, 1, 0};
-        ASSERT_EQ(shader_library().irisfan(&energy, s, &params), 1);
-        const HostCall refraction = calls_of(HostCallKind::refraction_dir).at(0);
-        EXPECT_EQ(bits(refraction.ior_in), bits(1.0f));
-        EXPECT_EQ(bits(refraction.ior_out), bits(1.25f));
-    }
-}
-
 TEST_F(DispatchTest, InitVersionAndExit) {
-    const ShaderLibrary& library = shader_library();
+    const ShaderLibrary& library = loaded_irisfan();
     EXPECT_EQ(library.version(), 1);
 
     HostBoolean flag = 1;

@@ -5,7 +5,7 @@
 
 #include "standin/host_seam.h"
 
-const ShaderLibrary& shader_library() {
+const ShaderLibrary& loaded_irisfan() {
     static const ShaderLibrary library = [] {
         ShaderLibrary loaded;
         std::string error;
@@ -29,11 +29,11 @@ std::vector<HostCall> calls_of(HostCallKind kind) {
 }
 
 void LibraryTest::SetUp() {
-    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
     reset_host_recorder();
 }
 
-PhotonTrace LibraryTest::trace(Color energy, double t) {
+SeenByHost LibraryTest::see(Color energy, double t) {
     reset_host_recorder();
     host_recorder().script.random_results = {t};
     EXPECT_EQ(send(energy), 1);
@@ -42,7 +42,7 @@ PhotonTrace LibraryTest::trace(Color energy, double t) {
     EXPECT_EQ(refraction.size(), 1u);
     EXPECT_EQ(sent.size(), 1u);
     if (refraction.size() != 1 || sent.size() != 1) {
-        return PhotonTrace{};
+        return SeenByHost{};
     }
     return {refraction[0].ior_in, refraction[0].ior_out, sent[0].energy_value,
             calls_of(HostCallKind::random).size()};

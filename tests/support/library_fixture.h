@@ -12,8 +12,9 @@
 #include "standin/shader_library.h"
 #include "tests/support/float_bits.h"
 
-// The built library; loaded once per test program and never unloaded.
-const ShaderLibrary& shader_library();
+// The built irisfan library, loaded by file name as a host loads it: once per
+// test program, and never unloaded.
+const ShaderLibrary& loaded_irisfan();
 
 // A render state for one photon at a surface of the material, run by `shader`.
 inline RenderState make_state(const ShaderDescriptor* shader, int32_t ray_type = 13,
@@ -29,7 +30,7 @@ inline RenderState make_state(const ShaderDescriptor* shader, int32_t ray_type =
 std::vector<HostCall> calls_of(HostCallKind kind);
 
 // What the host saw of one photon.
-struct PhotonTrace {
+struct SeenByHost {
     float ior_in;  // the indices handed to mi_refraction_dir
     float ior_out;
     Color outgoing;  // the energy handed to mi_photon_transmission_specular
@@ -42,11 +43,11 @@ class LibraryTest : public ::testing::Test {
   public:
     void SetUp() override;
 
-    int send(Color energy) { return shader_library().irisfan(&energy, &state, &params); }
+    int send(Color energy) { return loaded_irisfan().irisfan(&energy, &state, &params); }
 
-    // Sends one photon whose draw, if it takes one, is `t`, and checks that it
-    // was refracted and sent on exactly once.
-    PhotonTrace trace(Color energy, double t = 0.5);
+    // Sends one photon whose draw, if it takes one, is `t`, checks that it was
+    // refracted and sent on exactly once, and returns what the host saw.
+    SeenByHost see(Color energy, double t = 0.5);
 
     ShaderDescriptor shader{};
     RenderState state = make_state(&shader);

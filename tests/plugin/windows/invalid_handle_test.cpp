@@ -14,7 +14,7 @@ using InvalidHandleTest = LibraryTest;
 TEST_F(InvalidHandleTest, LookupFailsWithTheSystemsCode) {
     // Readable memory without a module's headers.
     alignas(4096) static unsigned char not_a_module[4096] = {};
-    ASSERT_EQ(shader_library().set_module_handle(not_a_module), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(not_a_module), 0);
     std::string expected;
     for (const char* name : {"mi_random", "mi_refraction_dir", "mi_photon_transmission_specular"}) {
         char line[200];

@@ -29,7 +29,7 @@ TEST_F(StdHandleTest, DiagnosticsGoWhereTheHostRedirectedStandardError) {
     std::string error;
     void* module = standin_open_module(NO_HOST_FUNCTIONS_MODULE_PATH, &error);
     ASSERT_NE(module, nullptr) << error;
-    ASSERT_EQ(shader_library().set_module_handle(module), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(module), 0);
     std::string expected;
     for (const char* name : {"mi_refraction_dir", "mi_photon_transmission_specular"}) {
         char line[200];
@@ -57,7 +57,7 @@ TEST_F(StdHandleTest, DiagnosticsGoWhereTheHostRedirectedStandardError) {
     EXPECT_EQ(drain(read_end), expected);
     CloseHandle(read_end);
 
-    ASSERT_EQ(shader_library().set_module_handle(standin_self_module()), 0);
+    ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
     standin_close_module(module);
 }
 
