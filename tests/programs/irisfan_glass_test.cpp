@@ -65,10 +65,11 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{"--abbe", "1.5", "0"}, "--abbe \"0\": out of range, must be above 0"},
         {{"--ior-red", "0", "--ior-magenta", "1.5"},
          "--ior-red \"0\": out of range, must be from 1 to 4"},
-        // conflicting or incomplete options
+        // conflicting or incomplete options (with two conflicts, which one is
+        // named depends on CLI11's order)
         {{"crown", "--abbe", "1.5", "60"}, "GLASS excludes --abbe"},
         {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--abbe", "1.5", "60"},
-         "--abbe excludes --ior-red"},
+         "--abbe excludes --ior-"},
         {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--red-nm", "650"},
          "--ior-red excludes --red-nm"},
         {{"crown", "--white", "1", "--boosts", "0", "0", "0"}, "--white excludes --boosts"},

@@ -85,4 +85,34 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
     }
 }
 
+// The help CLI11 makes lists every option the README documents.
+TEST(PrismCommand, HelpListsEveryOption) {
+    const char* const options[] = {"--photons N",
+                                   "--threads N",
+                                   "--seed S",
+                                   "--apex DEG",
+                                   "--incidence DEG|min",
+                                   "--glass NAME",
+                                   "--white K",
+                                   "--ior-red X",
+                                   "--ior-magenta X",
+                                   "--boost-yellow X",
+                                   "--boost-cyan X",
+                                   "--boost-magenta X",
+                                   "--out FILE.png",
+                                   "--json FILE",
+                                   "--size WxH",
+                                   "--library PATH",
+                                   "--sampling stratified|random",
+                                   "--quiet",
+                                   "-h,--help",
+                                   "--version"};
+    const CommandResult help = run_command(IRISFAN_PRISM_PATH, {"--help"});
+    ASSERT_EQ(help.exit_code, 0) << help.err;
+    for (const char* option : options) {
+        EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option << " in\n"
+                                                                                << help.out;
+    }
+}
+
 }  // namespace
