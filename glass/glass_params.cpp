@@ -151,10 +151,11 @@ bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string*
 }
 
 bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
-                         std::string* error) {
+                         std::string* error, IndexChoice index_choice) {
     GlassRequest request;
     request.name = name;
     request.white = white;
+    request.index_choice = index_choice;
     GlassChoice choice;
     if (!choose_glass(request, &choice, error)) {
         return false;

@@ -26,7 +26,11 @@ enum class IndexChoice {
     fit,          // least squares at the ramp's pure hues (glass/hue_fit.h)
     wavelengths,  // the glass's index at red_nm and at violet_nm
 };
-constexpr IndexChoice kDefaultIndexChoice = IndexChoice::wavelengths;
+// Measured through a 60-degree prism against the glass's real spectrum
+// (docs/spectral-reference.md), the fit puts the worst hue three to four
+// times nearer where real glass sends it than the indices at 700 and 400 nm,
+// for every glass of the catalogue.
+constexpr IndexChoice kDefaultIndexChoice = IndexChoice::fit;
 
 // The glass of a scene that names none: the catalogue's crown glass at the
 // default wavelengths, rounded (1.513 at 700 nm, 1.531 at 400 nm), with no
@@ -67,7 +71,7 @@ struct GlassChoice {
 // that says what is wrong and what is accepted.
 bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
 
-// The short form for a scene: a catalogue glass, balanced to white K, with the
-// default choice of indices.
+// The short form for a scene: a catalogue glass, balanced to white K, its
+// indices by the default choice unless another is asked for.
 bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
-                         std::string* error);
+                         std::string* error, IndexChoice index_choice = kDefaultIndexChoice);

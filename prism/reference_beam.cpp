@@ -75,3 +75,15 @@ ReferenceTrace trace_reference_photon(const SceneGeometry& scene, const Dispersi
         face = hit.face;
     }
 }
+
+bool reference_gets_through(const SceneGeometry& scene, const Dispersion& glass,
+                            double* failing_nm) {
+    for (double nm : {kSpectrumFirst_nm, kSpectrumLast_nm}) {
+        const ReferenceTrace trace = trace_reference_photon(scene, glass, nm, 0.5);
+        if (!trace.left_glass || trace.met_tir || trace.refraction_count != 2) {
+            *failing_nm = nm;
+            return false;
+        }
+    }
+    return true;
+}

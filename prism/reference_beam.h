@@ -39,3 +39,10 @@ struct ReferenceTrace {
 // really goes, for at most kMaxGlassHits meetings with the glass.
 ReferenceTrace trace_reference_photon(const SceneGeometry& scene, const Dispersion& glass,
                                       double wavelength_nm, double across);
+
+// Whether light of every wavelength of the spectrum gets through the prism,
+// in at the first face and out at the second, as the scene needs of the
+// reference beam; false with the first wavelength that does not (the index
+// is highest at the spectrum's short end, so that is where it fails first).
+bool reference_gets_through(const SceneGeometry& scene, const Dispersion& glass,
+                            double* failing_nm);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         if (!choose_glass(line.request, &choice, &error)) {
             return report_failure(program, error, kExitBadInput);
         }
-        out = format_choice(choice, line.format);
+        out = format_choice(choice, line.format, line.show_fit);
     }
     std::fputs(out.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : kExitFailed;

@@ -44,22 +44,41 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
                 *index = read_real(given, given.values[0], kIndexRange);
             });
     }
-    CLI::Option* red_nm =
-        add_valued_option(app, "--red-nm", "NM",
-                          "where ior_red is taken (" + range_text(kWavelengthRange) + "; default " +
-                              number_text(kDefaultRed_nm) + ")",
-                          [&request](const GivenOption& given) {
-                              request.red_nm = read_real(given, given.values[0], kWavelengthRange);
-                          });
+    CLI::Option* red_nm = add_valued_option(
+        app, "--red-nm", "NM",
+        "with --indices wavelengths (which it implies): where ior_red is "
+        "taken (" +
+            range_text(kWavelengthRange) + "; default " + number_text(kDefaultRed_nm) + ")",
+        [&request](const GivenOption& given) {
+            request.red_nm = read_real(given, given.values[0], kWavelengthRange);
+        });
     CLI::Option* violet_nm = add_valued_option(
         app, "--violet-nm", "NM",
-        "where ior_magenta is taken (" + range_text(kWavelengthRange) +
+        "with --indices wavelengths (which it implies): where ior_magenta is taken (" +
+            range_text(kWavelengthRange) +
             ", below the red one; "
             "default " +
             number_text(kDefaultViolet_nm) + ")",
         [&request](const GivenOption& given) {
             request.violet_nm = read_real(given, given.values[0], kWavelengthRange);
         });
+    bool indices_given = false;
+    CLI::Option* index_choice = add_valued_option(
+        app, "--indices", "fit|wavelengths",
+        "how a glass gives ior_red and ior_magenta: fit (default), by least squares so that "
+        "the shader's index at each pure hue of its ramp is the glass's at that hue's "
+        "dominant wavelength; wavelengths, the glass's index at --red-nm and --violet-nm",
+        [&request, &indices_given](const GivenOption& given) {
+            const IndexChoice choices[] = {IndexChoice::fit, IndexChoice::wavelengths};
+            request.index_choice =
+                choices[read_choice(given, given.values[0], {"fit", "wavelengths"})];
+            indices_given = true;
+        });
+    CLI::Option* fit = add_flag_option(
+        app, "--fit",
+        "the indices by the fit, and its errors hue by hue: the index, and the angle through a "
+        "60 deg prism at minimum deviation",
+        &line->show_fit);
     CLI::Option* white = add_valued_option(
         app, "--white", "K",
         "boosts for a mean outgoing energy of K times the incoming in every channel, " +
@@ -94,13 +113,16 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
     // dispersion; the boosts balanced or given.
     abbe->excludes(name);
     for (CLI::Option* index : index_options) {
-        index->excludes(name)->excludes(abbe)->excludes(red_nm)->excludes(violet_nm);
+        index->excludes(name)->excludes(abbe)->excludes(red_nm)->excludes(violet_nm)->excludes(
+            index_choice);
+        index->excludes(fit);
     }
     index_options[0]->needs(index_options[1]);
     index_options[1]->needs(index_options[0]);
+    fit->excludes(index_choice)->excludes(red_nm)->excludes(violet_nm);
     white->excludes(boosts);
     for (CLI::Option* option : {name, abbe, index_options[0], index_options[1], red_nm, violet_nm,
-                                white, boosts, format}) {
+                                index_choice, fit, white, boosts, format}) {
         list->excludes(option);
     }
 
@@ -110,6 +132,19 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
             refuse_command_line(
                 "no glass given: name one (--list shows them), or give --abbe ND VD, or "
                 "--ior-red X --ior-magenta Y");
+        }
+        // The wavelengths say where the indices are taken: they choose the
+        // wavelengths unless the fit is asked for by name.
+        if (red_nm->count() + violet_nm->count() > 0) {
+            if (indices_given && request.index_choice == IndexChoice::fit) {
+                refuse_command_line(
+                    "--red-nm and --violet-nm say where --indices wavelengths takes the indices; "
+                    "they do not go with --indices fit");
+            }
+            request.index_choice = IndexChoice::wavelengths;
+        }
+        if (line->show_fit) {
+            request.index_choice = IndexChoice::fit;
         }
     });
 }

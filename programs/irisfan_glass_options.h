@@ -9,6 +9,7 @@
 
 struct GlassCommandLine {
     bool list = false;
+    bool show_fit = false;  // --fit: the indices' errors hue by hue
     OutputFormat format = OutputFormat::table;
     GlassRequest request;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "glass/catalogue.h"
+#include "programs/irisfan_glass_fit.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
 #include "programs/shortest_float.h"
@@ -23,7 +24,15 @@ std::string row(const std::string& label, const std::string& value) {
            "\n";
 }
 
-std::string format_table(const GlassChoice& choice) {
+// Where the indices came from, beside them.
+std::string index_note(const GlassChoice& choice, bool red) {
+    if (choice.index_choice == IndexChoice::fit) {
+        return "fitted at the ramp's hues";
+    }
+    return "n at " + printf_string("%g", red ? choice.red_nm : choice.violet_nm) + " nm";
+}
+
+std::string format_table(const GlassChoice& choice, bool hue_detail) {
     std::string out = row("glass", choice.glass);
     if (!choice.source.empty()) {
         out += row("source", choice.source);
@@ -38,7 +47,7 @@ std::string format_table(const GlassChoice& choice) {
         if (choice.has_dispersion && is_index(parameter)) {
             const bool red = parameter.field == &irisfan_params::ior_red;
             value.resize(14, ' ');
-            value += "n at " + printf_string("%g", red ? choice.red_nm : choice.violet_nm) + " nm";
+            value += index_note(choice, red);
         }
         // How the boosts were chosen, above them.
         if (!is_index(parameter) && !balance_shown) {
@@ -52,6 +61,10 @@ std::string format_table(const GlassChoice& choice) {
                                   printf_string("%.4f", choice.mean.g) + " " +
                                   printf_string("%.4f", choice.mean.b) +
                                   "  (red, green, blue, of white light of energy 1)");
+    if (choice.has_dispersion) {
+        out += hue_detail ? "\n" + hue_errors_table(choice.hues)
+                          : row("hue errors", hue_errors_line(choice.hues));
+    }
     return out;
 }
 
@@ -70,6 +83,7 @@ std::string number_or_null(bool known, double value) {
 
 std::string format_json(const GlassChoice& choice) {
     const bool d = choice.has_dispersion;
+    const bool at_wavelengths = d && choice.index_choice == IndexChoice::wavelengths;
     std::vector<JsonMember> params;
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
         params.push_back({parameter.name, json_float(choice.params.*parameter.field)});
@@ -79,18 +93,22 @@ std::string format_json(const GlassChoice& choice) {
         {"source", choice.source.empty() ? kJsonNull : json_string(choice.source)},
         {"n_d", number_or_null(d, choice.n_d)},
         {"V_d", number_or_null(d, choice.v_d)},
-        {"red_nm", number_or_null(d, choice.red_nm)},
-        {"violet_nm", number_or_null(d, choice.violet_nm)},
+        {"indices", !d               ? kJsonNull
+                    : at_wavelengths ? json_string("wavelengths")
+                                     : json_string("fit")},
+        {"red_nm", number_or_null(at_wavelengths, choice.red_nm)},
+        {"violet_nm", number_or_null(at_wavelengths, choice.violet_nm)},
         {"white", number_or_null(choice.balanced, choice.white)},
         {"params", json_object(params)},
         {"mean_colour", json_array({json_number(choice.mean.r, 9), json_number(choice.mean.g, 9),
                                     json_number(choice.mean.b, 9)})},
+        {"hue_errors", d ? hue_errors_json(choice.hues) : kJsonNull},
     });
 }
 
 }  // namespace
 
-std::string format_choice(const GlassChoice& choice, OutputFormat format) {
+std::string format_choice(const GlassChoice& choice, OutputFormat format, bool hue_detail) {
     switch (format) {
         case OutputFormat::pairs:
             return format_pairs(choice);
@@ -99,7 +117,7 @@ std::string format_choice(const GlassChoice& choice, OutputFormat format) {
         case OutputFormat::table:
             break;
     }
-    return format_table(choice);
+    return format_table(choice, hue_detail);
 }
 
 std::string format_catalogue() {

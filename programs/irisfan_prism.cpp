@@ -7,10 +7,14 @@
 #include <string>
 #include <thread>
 
+#include "glass/catalogue.h"
+#include "glass/spectral_colour.h"
+#include "prism/beam_comparison.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"
 #include "prism/prism_platform.h"
 #include "prism/progress.h"
+#include "prism/reference_beam.h"
 #include "prism/run_scene.h"
 #include "programs/command_line.h"
 #include "programs/irisfan_prism_default_library.h"
@@ -69,8 +73,27 @@ int main(int argc, char** argv) {
             return fail(message, kExitBadInput);
         }
     }
-    setup.geometry = make_scene_geometry(apex, incidence, static_cast<double>(setup.params.ior_red),
-                                         static_cast<double>(setup.params.ior_magenta));
+    // The screen holds both fans: the white beam's indices and, with the
+    // reference, the glass's over the spectrum.
+    const CatalogueGlass* reference = options.reference ? find_glass(options.glass) : nullptr;
+    double index_lo = std::min(setup.params.ior_red, setup.params.ior_magenta);
+    double index_hi = std::max(setup.params.ior_red, setup.params.ior_magenta);
+    if (reference != nullptr) {
+        index_lo = std::min(index_lo, refractive_index(reference->dispersion, kSpectrumLast_nm));
+        index_hi = std::max(index_hi, refractive_index(reference->dispersion, kSpectrumFirst_nm));
+    }
+    setup.geometry = make_scene_geometry(apex, incidence, index_lo, index_hi);
+    double failing_nm = 0.0;
+    if (reference != nullptr &&
+        !reference_gets_through(setup.geometry, reference->dispersion, &failing_nm)) {
+        char message[300];
+        std::snprintf(message, sizeof message,
+                      "--reference: light of %g nm does not get through this prism of %s: total "
+                      "internal reflection at its second face (choose another --apex or "
+                      "--incidence)",
+                      failing_nm, reference->name);
+        return fail(message, kExitBadInput);
+    }
 
     const bool default_library = options.library.empty();
     std::string library_path = options.library;
@@ -105,11 +128,23 @@ int main(int argc, char** argv) {
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
                        threads, options.width,   options.height, &progress};
+    request.reference = reference != nullptr ? &reference->dispersion : nullptr;
     const RunResult run = run_scene(request);
     library.exit(nullptr, &setup.params);
 
-    const RunReport report{&setup, &run, options.photons, options.seed, threads};
-    const std::vector<unsigned char> png = encode_png(compose_picture(run, setup.geometry));
+    RunReport report{&setup, &run, options.photons, options.seed, threads, nullptr, {}};
+    BeamComparison comparison{};
+    Picture picture;
+    if (reference != nullptr) {
+        comparison = compare_beams(run, setup.geometry, reference->dispersion, options.photons);
+        report.comparison = &comparison;
+        report.reference_glass = reference->name;
+        picture = compose_comparison_picture(run, setup.geometry, comparison, "irisfan",
+                                             std::string("reference: ") + reference->name);
+    } else {
+        picture = compose_picture(run, setup.geometry);
+    }
+    const std::vector<unsigned char> png = encode_png(picture);
     if (png.empty()) {
         return fail("--out \"" + options.out + "\": the picture could not be encoded", kExitFailed);
     }

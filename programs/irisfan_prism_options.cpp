@@ -102,6 +102,23 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
                           options->white = read_real(given, given.values[0], kWhiteRange);
                       })
         ->needs(glass);
+    add_valued_option(
+        app, "--indices", "fit|wavelengths",
+        "with --glass: how the glass gives ior_red and ior_magenta, fit (default: "
+        "least squares at the ramp's pure hues) or wavelengths (its index at 700 "
+        "and 400 nm), as irisfan-glass --indices",
+        [options](const GivenOption& given) {
+            const IndexChoice choices[] = {IndexChoice::fit, IndexChoice::wavelengths};
+            options->index_choice =
+                choices[read_choice(given, given.values[0], {"fit", "wavelengths"})];
+        })
+        ->needs(glass);
+    add_flag_option(app, "--reference",
+                    "with --glass: trace beside the white beam a beam of the glass's real "
+                    "spectrum, refracted by the host with the glass's own index at each "
+                    "wavelength, and compare the two",
+                    &options->reference)
+        ->needs(glass);
     for (int k = 0; k < kIrisfanParameterCount; ++k) {
         const IrisfanParameter& parameter = kIrisfanParameters[k];
         const RealRange range = is_index(parameter) ? kIndexRange : kBoostRange;
@@ -145,7 +162,8 @@ bool resolve_params(const PrismOptions& options, irisfan_params* params, std::st
     *params = kDefaultGlass;
     if (!options.glass.empty()) {
         std::string reason;
-        if (!glass_shader_params(options.glass, options.white, params, &reason)) {
+        if (!glass_shader_params(options.glass, options.white, params, &reason,
+                                 options.index_choice)) {
             *error = "--glass \"" + options.glass + "\": " + reason;
             return false;
         }

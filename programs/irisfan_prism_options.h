@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "glass/glass_params.h"
 #include "irisfan/params.h"
 #include "prism/photon_stream.h"
 #include "programs/command_line.h"
@@ -21,6 +22,10 @@ struct PrismOptions {
     // A catalogue glass balanced to white K; empty: the default glass.
     std::string glass;
     double white = 1.0;
+    IndexChoice index_choice = kDefaultIndexChoice;  // with --glass
+    // With --glass: a second beam of the glass's real spectrum beside the
+    // white one (prism/reference_beam.h).
+    bool reference = false;
     // Parameters named on the command line; they win over any other source.
     irisfan_params params_given{};
     bool param_is_given[kIrisfanParameterCount] = {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "prism/prism_formula.h"
+#include "programs/irisfan_prism_reference_report.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
 
@@ -129,6 +130,9 @@ std::string table_text(const RunReport& report) {
         append(&text, "  %s: %llu\n", outcome.words,
                static_cast<unsigned long long>(outcome_count(totals, outcome.outcome)));
     }
+    if (report.comparison != nullptr) {
+        text += reference_table_text(*report.comparison, report.reference_glass);
+    }
     return text;
 }
 
@@ -164,7 +168,7 @@ std::string json_text(const RunReport& report) {
     for (const OutcomeText& outcome : kOutcomeTexts) {
         outcomes.push_back({outcome.key, count(outcome.outcome)});
     }
-    return json_document({
+    std::vector<JsonMember> members = {
         {"photons", json_whole(report.photons)},
         {"seed", json_whole(report.seed)},
         {"apex_deg", json_number(degrees(scene.apex), kJsonDigits)},
@@ -178,5 +182,10 @@ std::string json_text(const RunReport& report) {
         {"missed_glass", count(PhotonOutcome::missed_glass)},
         {"landed", count(PhotonOutcome::landed)},
         {"outcomes", json_object(outcomes)},
-    });
+    };
+    if (report.comparison != nullptr) {
+        members.push_back(
+            {"reference", reference_json(*report.comparison, report.reference_glass)});
+    }
+    return json_document(members);
 }

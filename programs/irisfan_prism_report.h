@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "prism/beam_comparison.h"
 #include "prism/run_scene.h"
 
 struct RunReport {
@@ -11,6 +12,9 @@ struct RunReport {
     uint64_t photons;
     uint64_t seed;
     unsigned threads;
+    // With a reference beam: the comparison, and the glass's name.
+    const BeamComparison* comparison = nullptr;
+    std::string reference_glass;
 };
 
 // One row of the table: the photons of one band of spectrum position.

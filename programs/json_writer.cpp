@@ -15,8 +15,9 @@ std::string printed(const char* format, int precision, double value) {
 
 // The values between `open` and `close`, each after `lead` and separated by
 // `separator`.
-std::string joined(const std::vector<std::string>& values, const char* open, const char* lead,
-                   const char* separator, const char* close) {
+std::string joined(const std::vector<std::string>& values, const std::string& open,
+                   const std::string& lead, const std::string& separator,
+                   const std::string& close) {
     std::string text = open;
     for (size_t k = 0; k < values.size(); ++k) {
         text += (k == 0 ? "" : separator) + (lead + values[k]);
@@ -77,8 +78,14 @@ std::string json_array(const std::vector<std::string>& values) {
     return joined(values, "[", "", ", ", "]");
 }
 
-std::string json_array_of_lines(const std::vector<std::string>& values) {
-    return joined(values, "[\n", "    ", ",\n", "\n  ]");
+std::string json_array_of_lines(const std::vector<std::string>& values, int depth) {
+    const std::string indent(2 * static_cast<size_t>(depth), ' ');
+    return joined(values, "[\n", indent + "  ", ",\n", "\n" + indent + "]");
+}
+
+std::string json_object_of_lines(const std::vector<JsonMember>& members, int depth) {
+    const std::string indent(2 * static_cast<size_t>(depth), ' ');
+    return joined(member_texts(members), "{\n", indent + "  ", ",\n", "\n" + indent + "}");
 }
 
 std::string json_document(const std::vector<JsonMember>& members) {

@@ -30,8 +30,10 @@ extern const char kJsonNull[];
 // On one line: {"a": 1, "b": 2} and [1, 2, 3].
 std::string json_object(const std::vector<JsonMember>& members);
 std::string json_array(const std::vector<std::string>& values);
-// One element a line, inside a member of a document.
-std::string json_array_of_lines(const std::vector<std::string>& values);
+// One element (one member) a line, inside a member of a document, or
+// deeper: `depth` 2 for inside a member of such an object, and so on.
+std::string json_array_of_lines(const std::vector<std::string>& values, int depth = 1);
+std::string json_object_of_lines(const std::vector<JsonMember>& members, int depth = 1);
 
 // The whole document, one member a line, ending with a newline.
 std::string json_document(const std::vector<JsonMember>& members);

@@ -30,14 +30,19 @@ GlassRequest abbe(double n_d, double v_d) {
     return request;
 }
 
+// Crown glass's indices taken at two wavelengths.
+GlassRequest at_wavelengths(double red_nm, double violet_nm) {
+    GlassRequest request = catalogue("crown");
+    request.index_choice = IndexChoice::wavelengths;
+    request.red_nm = red_nm;
+    request.violet_nm = violet_nm;
+    return request;
+}
+
 TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
-    GlassRequest red_far = catalogue("crown");
-    red_far.red_nm = 1200;
-    GlassRequest violet_near = catalogue("crown");
-    violet_near.violet_nm = 299;
-    GlassRequest crossed = catalogue("crown");
-    crossed.red_nm = 500;
-    crossed.violet_nm = 600;
+    const GlassRequest red_far = at_wavelengths(1200, kDefaultViolet_nm);
+    const GlassRequest violet_near = at_wavelengths(kDefaultRed_nm, 299);
+    const GlassRequest crossed = at_wavelengths(500, 600);
     GlassRequest dim = catalogue("crown");
     dim.white = 0.34;
     GlassRequest huge = catalogue("crown");
@@ -74,9 +79,8 @@ TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
     GlassRequest least_boost = indices(kLeastIndex, kGreatestIndex);
     least_boost.own_boosts = true;
     least_boost.boosts = {kLeastBoost, kLeastBoost, kLeastBoost};
-    GlassRequest widest = catalogue("water");
-    widest.red_nm = kLongestWavelength_nm;
-    widest.violet_nm = kShortestWavelength_nm;
+    GlassRequest widest = at_wavelengths(kLongestWavelength_nm, kShortestWavelength_nm);
+    widest.name = "water";
     for (const GlassRequest& request : {least_white, least_boost, widest}) {
         GlassChoice choice;
         std::string error;

@@ -84,9 +84,32 @@ jq -e '.params == {"ior_red": 1.60000002, "ior_magenta": 1.64999998,
 # irisfan_prism_options_test.cpp.
 "$prism" --photons 20000 --size 320x180 --quiet --glass dense-flint --white=0.65 \
   --out "$work/glass.png" --json "$work/glass.json" || fail "run with --glass"
-jq -e '(.params.ior_red > 1.771 and .params.ior_red < 1.772) and .params.ior_magenta > 1.84 and
+jq -e '(.params.ior_red > 1.779 and .params.ior_red < 1.780) and
+  (.params.ior_magenta > 1.820 and .params.ior_magenta < 1.821) and
   .params.boost_yellow == 2.5 and .params.boost_cyan == 0 and .params.boost_magenta == 4.5' \
   "$work/glass.json" >/dev/null || fail "--glass parameters: $(cat "$work/glass.json")"
+# By wavelengths, the indices at 700 and 400 nm.
+"$prism" --photons 2000 --size 320x180 --quiet --glass dense-flint --indices wavelengths \
+  --out "$work/glass.png" --json "$work/glass.json" || fail "run with --indices wavelengths"
+jq -e '(.params.ior_red > 1.771 and .params.ior_red < 1.772) and .params.ior_magenta > 1.84' \
+  "$work/glass.json" >/dev/null || fail "--indices wavelengths: $(cat "$work/glass.json")"
+
+# The reference beam beside the white one: today's keys as they were, and the
+# comparison, magenta with no wavelength; each beam lands white (to 1 %).
+"$prism" --photons 20000 --size 320x180 --quiet --glass crown --reference \
+  --out "$work/reference.png" --json "$work/reference.json" || fail "run with --reference"
+jq -e '(keys - ["reference"]) == (input | keys) and
+  .reference.glass == "crown" and (.reference.hues | map(.name)) ==
+    ["red", "yellow", "green", "cyan", "blue", "magenta"] and
+  (.reference.hues[:5] | all(.wavelength_nm > 400 and .reference_deg > 30 and
+    (.error_arcmin | type) == "number" and .irisfan_deg > 30)) and
+  (.reference.hues[5] | .wavelength_nm == null and .reference_deg == null and
+    .error_arcmin == null) and
+  (.reference.mean_colour.irisfan + .reference.mean_colour.reference |
+    all(. > 0.99 and . < 1.01)) and
+  .reference.fan_width_deg.irisfan > 0 and .reference.fan_width_deg.reference > 0' \
+  "$work/reference.json" "$work/glass.json" >/dev/null ||
+  fail "--reference: $(cat "$work/reference.json")"
 
 # --library is a file path: a bare name is the file in the current folder,
 # never one of the system's library path; a copy cut short gets a message,

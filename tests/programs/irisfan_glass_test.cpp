@@ -12,6 +12,7 @@
 
 #include "glass/catalogue.h"
 #include "glass/glass_params.h"
+#include "glass/hue_fit.h"
 #include "programs/shortest_float.h"
 #include "tests/programs/run_command.h"
 #include "tests/support/float_bits.h"
@@ -54,6 +55,12 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{"crown", "--red-nm", "500", "--violet-nm", "600"},
          "the violet wavelength (600 nm) must be below the red one (500 nm)"},
         {{"crown", "--red-nm", "550", "--violet-nm", "550"}, "must be below the red one"},
+        // the choice of indices
+        {{"crown", "--indices", "ends"}, "--indices \"ends\": must be fit or wavelengths"},
+        {{"crown", "--indices", "fit", "--red-nm", "650"}, "they do not go with --indices fit"},
+        {{"crown", "--fit", "--indices", "wavelengths"}, "--indices excludes --fit"},
+        {{"crown", "--fit", "--violet-nm", "410"}, "--violet-nm excludes --fit"},
+        {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--fit"}, "--ior-red excludes --fit"},
         // white balance below the least K, and boosts that give negative energy
         {{"crown", "--white", "0.34"}, "--white \"0.34\": out of range, must be at least 0.35"},
         {{"crown", "--white", "-1"}, "--white \"-1\": out of range"},
@@ -121,10 +128,55 @@ TEST(Command, WavelengthsChooseWhereTheIndicesAreTaken) {
     const double n_c = pairs[0].second, n_f = pairs[1].second;
     EXPECT_NEAR((1.51680 - 1.0) / (n_f - n_c), 64.17, 0.01);
 
-    // By default violet (400 nm) bends more than red (700 nm).
-    const auto defaults = read_pairs(glass({"dense-flint", "--format", "pairs"}).out);
-    ASSERT_EQ(defaults.size(), 5u);
-    EXPECT_GT(defaults[1].second, defaults[0].second + 0.07f);
+    // By default the indices are the fit at the ramp's hues; asked for by
+    // wavelengths, the glass's index at 700 and 400 nm.
+    const Dispersion& flint = find_glass("dense-flint")->dispersion;
+    const HueMatch fit = fit_hues(flint);
+    struct Case {
+        std::vector<std::string> arguments;
+        double ior_red;
+        double ior_magenta;
+    } cases[] = {
+        {{"dense-flint"}, fit.ior_red, fit.ior_magenta},
+        {{"dense-flint", "--fit"}, fit.ior_red, fit.ior_magenta},
+        {{"dense-flint", "--indices", "fit"}, fit.ior_red, fit.ior_magenta},
+        {{"dense-flint", "--indices", "wavelengths"},
+         refractive_index(flint, 700.0),
+         refractive_index(flint, 400.0)},
+        {{"dense-flint", "--red-nm", "700"},
+         refractive_index(flint, 700.0),
+         refractive_index(flint, 400.0)},
+    };
+    for (Case& c : cases) {
+        c.arguments.insert(c.arguments.end(), {"--format", "pairs"});
+        const auto pairs = read_pairs(glass(c.arguments).out);
+        ASSERT_EQ(pairs.size(), 5u) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(bits(pairs[0].second), bits(static_cast<float>(c.ior_red)));
+        EXPECT_EQ(bits(pairs[1].second), bits(static_cast<float>(c.ior_magenta)));
+    }
+}
+
+// The fit's table: each hue's wavelength, the glass's index and the shader's,
+// magenta as having none, and the residual; the default table's one line.
+TEST(Command, FitShowsItsErrorsHueByHue) {
+    const CommandResult run = glass({"crown", "--fit"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const HueMatch fit = fit_hues(find_glass("crown")->dispersion);
+    char green[120];
+    std::snprintf(green, sizeof green, "  green    0.4  %7.2f nm  %9.7f  %9.7f",
+                  fit.hues[2].wavelength_nm, fit.hues[2].glass_index, fit.hues[2].shader_index);
+    char residual[120];
+    std::snprintf(residual, sizeof residual, "largest %.6f (%.2f arcmin), rms %.6f (%.2f arcmin)",
+                  fit.max_index_error, fit.max_arcmin, fit.rms_index_error, fit.rms_arcmin);
+    for (const char* line : {static_cast<const char*>(green), "  magenta  1.0  none",
+                             static_cast<const char*>(residual)}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
+    }
+    const CommandResult plain = glass({"crown"});
+    EXPECT_NE(plain.out.find(std::string("hue errors     ") + residual), std::string::npos)
+        << plain.out;
+    const CommandResult diamond = glass({"diamond", "--fit"});
+    EXPECT_NE(diamond.out.find("(no exit)"), std::string::npos) << diamond.out;
 }
 
 TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
@@ -167,17 +219,21 @@ TEST(Command, JsonHoldsEveryField) {
               "  \"source\": null,\n"
               "  \"n_d\": null,\n"
               "  \"V_d\": null,\n"
+              "  \"indices\": null,\n"
               "  \"red_nm\": null,\n"
               "  \"violet_nm\": null,\n"
               "  \"white\": null,\n"
               "  \"params\": {\"ior_red\": 1.5, \"ior_magenta\": 1.7, \"boost_yellow\": 1, "
               "\"boost_cyan\": 2, \"boost_magenta\": 4},\n"
-              "  \"mean_colour\": [0.483333333, 0.7, 0.816666667]\n"
+              "  \"mean_colour\": [0.483333333, 0.7, 0.816666667],\n"
+              "  \"hue_errors\": null\n"
               "}\n");
-    const CommandResult crown = glass({"crown", "--white", "0.65", "--format", "json"});
+    const CommandResult crown =
+        glass({"crown", "--white", "0.65", "--indices", "wavelengths", "--format", "json"});
     for (const char* field :
          {"\"glass\": \"crown\"", "\"source\": \"published data sheet\"", "\"n_d\": 1.5168",
-          "\"red_nm\": 700", "\"violet_nm\": 400", "\"white\": 0.65",
+          "\"indices\": \"wavelengths\"", "\"red_nm\": 700", "\"violet_nm\": 400",
+          "\"white\": 0.65", "\"hue_errors\": {\"max_index_error\": ",
           "\"boost_yellow\": 2.5, \"boost_cyan\": 0, "
           "\"boost_magenta\": 4.5"}) {
         EXPECT_NE(crown.out.find(field), std::string::npos) << field << " in\n" << crown.out;

@@ -45,6 +45,18 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          "--boost-cyan \"1e9\": out of range, must be from -100 to 100",
          2},
         {{"--glass", "crwn"}, "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown", 2},
+        // The reference beam needs a glass with a formula, that the prism lets
+        // out: diamond at 70 degrees meets total internal reflection at the
+        // second face for every wavelength.
+        {{"--reference", "--json", "DIR/x.json"}, "--reference requires --glass", 2},
+        {{"--indices", "fit"}, "--indices requires --glass", 2},
+        {{"--glass", "crown", "--indices", "ends"},
+         "--indices \"ends\": must be fit or wavelengths",
+         2},
+        {{"--glass", "diamond", "--reference", "--incidence", "70", "--json", "DIR/x.json"},
+         "--reference: light of 380 nm does not get through this prism of diamond: total internal "
+         "reflection at its second face",
+         2},
         // A library that will not load or lacks the exports.
         {{"--library", "DIR/missing.so"}, "--library: cannot load DIR/missing.so", 1},
         {{"--library", NO_HOST_FUNCTIONS_MODULE_PATH}, "has no export \"irisfan\"", 1},
