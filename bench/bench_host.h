@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A minimal rendering host for measuring the library: host functions that
 // cost next to nothing, keep all their state per thread, and leave a trace
 // that the compiler cannot drop, plus the records that photons are sent with.

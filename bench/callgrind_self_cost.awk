@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sums, from one callgrind dump (written with --dump-instr=no), the
 # instructions executed in one object's own code: the cost lines of its
 # functions, without the inclusive cost of the calls they make.

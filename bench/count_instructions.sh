@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Counts the instructions per photon spent in the library's own code (the host
 # functions' bodies excluded) under callgrind, for irisfan.so, the two floors
 # and the oracle (the rules written the plain way), and checks irisfan.so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Photons per second through the loaded libraries, at 1 to 8 threads. With
 // --ratios the run ends with the ratios that matter and their verdicts
 // against the goals: a white and a coloured photon against the host-calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sends fixed numbers of photons through a library loaded by file name, for
 // counting instructions under callgrind: each kind of photon is counted in its
 // own dump, named after it, and the binding's first lookups are left out.

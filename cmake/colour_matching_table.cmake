@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Run as cmake -DINPUT=file.cmf -DOUTPUT=file.cpp -P colour_matching_table.cmake:
 # turns a colour matching function file of Debian's colord-data (a CGATS text
 # with SPECTRAL_START_NM, SPECTRAL_END_NM, SPECTRAL_BANDS and, between

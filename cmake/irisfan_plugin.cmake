@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Building a plug-in module: code that is loaded into the host's process.
 # The shipped library, the benchmark floors and the tests' oracle are all
 # built by add_irisfan_plugin, so that a host loads each of them the same way.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # 32-bit x86 Windows, cross-built on Debian with g++-mingw-w64-i686 and run
 # under wine. The posix flavour of the compiler, because irisfan-prism and the
 # tests start std::thread (the win32 flavour has none); the library itself uses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built-in catalogue of real glasses (and two other clear materials),
 // each a published dispersion formula.
 #pragma once

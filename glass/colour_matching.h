@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CIE 1931 2-degree colour matching functions: how strongly the standard
 // observer's x, y and z respond to light of one wavelength.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a glass's index of refraction depends on the wavelength, and the two
 // numbers the optical trade describes a glass by: n_d and the Abbe number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dominant wavelength of a colour: the wavelength of the spectral colour
 // that, mixed with white, matches it. It lies where the line from the white
 // point through the colour's chromaticity meets the spectral locus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // From a glass and a white balance to the shader's five parameters: the plain
 // entry for any program that sets up an irisfan material.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How well the shader's index, a straight line in the spectrum position t,
 // matches a glass at the ramp's pure hues; and the line that matches best.
 //

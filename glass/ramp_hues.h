@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pure hues of the shader's colour ramp, where its spectrum position t
 // puts them, and the wavelength of each.
 #pragma once

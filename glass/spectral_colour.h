@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour of light of one wavelength, as the reference beam carries it.
 #pragma once
 

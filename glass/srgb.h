@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linear sRGB and CIE XYZ, by the standard matrix of sRGB's D65 primaries.
 #pragma once
 

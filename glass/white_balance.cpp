@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "glass/white_balance.h"
 
 Boosts boosts_for_white(double k) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The boosts that keep white light white, and the mean colour any boosts give.
 //
 // Over spectrum positions t drawn uniformly from [0, 1), the mean of weight x

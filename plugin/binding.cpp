@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resolver of host functions and the loading hook miSetModuleHandle.
 #include "plugin/binding.h"
 

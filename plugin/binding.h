@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Binding of host functions by name, at first use.
 //
 // Each host function has one stored address. Until the function is bound it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The binding's one seam to the operating system; one source file per
 // platform implements it.
 #pragma once

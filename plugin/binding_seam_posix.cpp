@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The binding's seam on Linux: dlsym and file descriptor 2.
 #include <dlfcn.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The binding's seam on Windows: GetProcAddress, GetLastError and the
 // process's standard error handle.
 #include <windows.h>

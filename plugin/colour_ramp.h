@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour ramp and the energy factor of the spectral split of a white
 // photon, as pure functions of the spectrum position t.
 //

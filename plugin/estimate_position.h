@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The spectrum position of an already coloured photon: a rough inverse of
 // spectrum_weights, exact at the pure hues (multiples of 0.2).
 #pragma once

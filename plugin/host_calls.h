@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host functions the shader calls, each behind a wrapper that calls the
 // stored address (see binding.h). Arguments and results pass through
 // unchanged; pointers to host records are const because the shader never

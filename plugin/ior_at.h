@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The index of refraction at a spectrum position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The photon shader irisfan: the dispatch of each photon to the spectral split
 // (white) or the re-estimate (coloured).
 #include "irisfan/irisfan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Two doubles side by side in an SSE2 register, and the bitwise choice between
 // values by comparison masks. A random spectrum position picks a piece of the
 // ramp that no branch predictor can guess, so every piece is computed and a

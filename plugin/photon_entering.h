@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether a photon enters the material (1) or leaves it (0), from its history.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The photon entry point behind the export irisfan.
 //
 // The export itself is a few instructions per platform (photon_entry_*): a

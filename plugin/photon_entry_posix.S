@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The export irisfan on i386 Linux. At a call that keeps the ABI's 16-byte
    alignment, the stack pointer is 4 bytes below a 16-byte boundary on entry:
    then irisfan_photon runs at once; otherwise irisfan_photon_realigned

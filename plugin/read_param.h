@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fetching one parameter's value, through the host when it is connected.
 #pragma once
 

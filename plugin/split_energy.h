@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The energy a split photon goes on with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The photon entry point's companions: version, init and exit. Shared by the
 // library and the floors it is measured against, so that a host loads each
 // of them the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The white beam beside the reference beam: where each pure hue of the ramp
 // goes in both, what lands from each, and how wide each fan is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How wide a fan of light is: the luminance that leaves the prism, binned by
 // deviation, and the angle that holds its middle share.
 #pragma once

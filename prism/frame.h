@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the scene's plane maps onto the picture: one scale for both axes, the
 // whole scene in view, y pointing down in pixels.
 #pragma once

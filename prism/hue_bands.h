@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The white beam's photons at the ramp's pure hues: those whose spectrum
 // position lies in a narrow band around a hue's t (glass/ramp_hues.h).
 #pragma once

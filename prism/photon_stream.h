@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Each photon's own random numbers. Photon i's stream depends only on the seed
 // and i, so the same seed gives the same photons on any number of threads.
 #pragma once

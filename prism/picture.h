@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture of a run, as 8-bit sRGB: the fan tone-mapped, the spectrum that
 // landed on the screen beside it, and the outlines of the prism and the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The prism program's seam on Linux.
 #include <fcntl.h>
 #include <limits.h>

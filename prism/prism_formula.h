@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The deviation of a ray through an ideal prism of one index, and the
 // incidence of minimum deviation: the textbook results the tracer is checked
 // against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The prism program's seam to the operating system. One source file per
 // platform implements it.
 #pragma once

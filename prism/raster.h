@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Additive drawing of photon paths into a linear RGB image.
 //
 // A picture is drawn in horizontal bands of rows, one band per thread. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "prism/reference_beam.h"
 
 #include "glass/spectral_colour.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference beam: light of a real spectrum through the same prism,
 // refracted by the host itself with the glass's own index at each photon's
 // wavelength. No shader is called for it; it is what real glass does.

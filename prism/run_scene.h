@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A whole run: photons traced on many threads, then the picture drawn.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table's numbers, summed over photons. Sums are kept per chunk of
 // photons and merged in chunk order, so the totals do not depend on how the
 // chunks were shared among threads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scene in its plane: a triangular prism of glass, a collimated white beam
 // aimed at its first face, and a screen beyond it. Lengths are in units of the
 // prism's face; angles in radians.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scene's rendering host: its records, its four host functions (exported
 // from the program, where the library binds them by name) and the tracing of
 // one photon through the glass by the loaded library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Refraction of a direction at a surface, by Snell's law in vector form.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Short labels drawn into a picture, in the small segment font of Debian's
 // libstb-dev (stb_easy_font.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Points and directions in the plane of the scene, in double precision. The
 // host's Vector records (z = 0) are converted at the seam, in scene_host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The conventions both programs' command lines keep, on CLI11.
 //
 // - `--name value` and `--name=value` alike; `-h` and `--help` print the help

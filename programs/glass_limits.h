@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The glass library's limits as the ranges of the options that reach them,
 // for both programs' command lines.
 #pragma once

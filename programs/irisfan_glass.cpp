@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-glass: prints the five irisfan shader parameters for a glass, with
 // boosts that keep white light white.
 #include <cstdio>

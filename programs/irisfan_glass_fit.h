@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What irisfan-glass prints of how its two indices meet the glass at the
 // ramp's pure hues (glass/hue_fit.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_glass_output.h"
 
 #include <cstdio>

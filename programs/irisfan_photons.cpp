@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-photons: sends a few photons through the built library, as a host
 // would, and prints what the host saw of each. A white photon is split at a
 // chosen spectrum position; the colour it leaves with is then sent back in as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-prism: a white beam traced through a glass prism by the irisfan
 // library, loaded by file name as a rendering host loads it. Writes a picture
 // of the fan of colours and prints a table of what came out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library irisfan-prism loads when given no --library.
 #pragma once
 

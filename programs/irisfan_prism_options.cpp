@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_prism_options.h"
 
 #include "glass/glass_params.h"

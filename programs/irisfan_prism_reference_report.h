@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The part of irisfan-prism's table and JSON that compares the white beam
 // with the reference beam.
 #pragma once

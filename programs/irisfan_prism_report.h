@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of a run, as text for people and as JSON for scripts.
 #pragma once
 

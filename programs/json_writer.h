@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The JSON both programs write (irisfan-prism --json, irisfan-glass --format
 // json): values made into text, then put together. A document has one
 // member a line; the values of a member sit on its line, except an array

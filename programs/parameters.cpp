@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "programs/parameters.h"
 
 std::string parameter_option(const IrisfanParameter& parameter) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What both programs say about the shader's five parameters, whose names come
 // from kIrisfanParameters.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs, from Debian's packages, what the given purposes need and this
 # machine lacks, and nothing more. Safe to run again: it does nothing when all
 # is present.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Checks that what the library hands the host is defined: under valgrind's
 // memcheck, a byte the library never set is reported as an error where the
 // host receives it, not later, wherever the host happens to use it. Outside

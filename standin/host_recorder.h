@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in host's four host functions, exported from the host program as a
 // rendering host exports them. Each call is recorded with its arguments, and
 // the results are scripted. Every thread has its own recorder, so threads can

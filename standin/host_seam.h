@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in host's seam to the operating system: loading modules and
 // owning memory pages. One source file per platform implements it.
 #pragma once

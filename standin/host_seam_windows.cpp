@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stand-in host's seam on Windows.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Before a library is loaded: is the file a whole 32-bit shared library of
 // this platform? The system's loader maps a library's segments from the file,
 // and one cut short (a copy that stopped early) can fault on first touch

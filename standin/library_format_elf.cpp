@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Linux library format: an ELF32 i386 shared object, whole.
 #include <elf.h>
 

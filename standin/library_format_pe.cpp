@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Windows library format: a PE32 i386 DLL, whole. The headers are read
 // field by field, little-endian, at the offsets the format gives them.
 #include "standin/library_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "standin/shader_library.h"
 
 #include "standin/host_seam.h"

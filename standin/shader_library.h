@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The irisfan library as a host sees it: a module loaded by file name and its
 // five exports, found by name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host-calls floor: a library with irisfan's exports and binding whose
 // photon entry point makes a white photon's three host calls (draw,
 // refraction, transmission) and no arithmetic of its own. What a white photon

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The null shader: a library with irisfan's exports and binding whose photon
 // entry point only sends the photon on, unchanged. What the host pays for
 // calling any photon shader at all.

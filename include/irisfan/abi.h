@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How the library's exports meet the host: C linkage, the cdecl convention,
 // and default visibility for exactly these symbols (all else is hidden).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host functions the plug-in calls, as the host exports them by name from
 // the module handed to miSetModuleHandle. The plug-in binds each by name at its
 // first use. Pointers to host records are const where the plug-in only hands

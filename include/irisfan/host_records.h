@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rendering host's records, in its 32-bit layout.
 //
 // These are the only declarations of host memory in the project: the shader

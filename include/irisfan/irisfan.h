@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plug-in's five exports: the whole contract between irisfan and its host,
 // with the records and host functions it names.
 //

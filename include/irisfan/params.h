@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The shader's parameter block, laid out by the host from its declaration of
 // the shader: five 32-bit floats in this order, and nothing else. Any of them
 // may be connected, in which case the slot does not hold the value: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The whole suite again, with the library, the stand-in host and the tests
 # built for AddressSanitizer and UndefinedBehaviorSanitizer (float-to-integer
 # casts included). Any report aborts its test, and so fails the run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The linux-i386 build under valgrind (x86):
 # - memcheck over the whole behavioural suite and the threaded driver: no
 #   invalid read or write, no jump on an undefined value, and no undefined byte

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # libFuzzer (clang, 32-bit) on the loaded library, with AddressSanitizer and
 # UBSan in both the library and the fuzzing host: first every input of the
 # committed corpus, then about 60 seconds of new ones. A broken photon rule,

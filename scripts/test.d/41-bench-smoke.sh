@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # A short run of every benchmark, to show that each loads its library and sends
 # photons at every thread count. Timings this short are noise, so it prints no
 # ratio and no verdict: those come from a measurement run with --ratios.

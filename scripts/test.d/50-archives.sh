@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The release archives as a user gets them: scripts/package writes them to
 # dist/, and tests/release/check_archives.sh unpacks and checks each against
 # the test builds, which come first (no-ops when up to date).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-fuzzer: each input becomes one photon's host data, handed to the
 // loaded library's irisfan. The photon must obey the rules of photon_checks.h,
 // leave every host record as it was, and give the host what the oracle gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The colour science of the spectral reference: the colour matching table as
 // built, linear sRGB, the spectrum's colour and dominant wavelengths.
 #include <gtest/gtest.h>

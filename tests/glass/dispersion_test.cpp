@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The catalogue's formulas against their published numbers, and the Abbe fit.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/glass/energy_host.h"
 
 #include <cmath>

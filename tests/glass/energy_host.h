@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A lightweight host for many photons: instead of recording every call it
 // sums the energy the shader sends on. Its draws are stratified over [0, 1):
 // the i-th of n falls at a random point of [i/n, (i+1)/n).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // choose_glass refusing what makes no glass, for a program that calls it
 // directly; the commands check each value before it gets here.
 #include <gtest/gtest.h>

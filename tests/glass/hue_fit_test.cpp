@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fit of the shader's two indices to a glass at the ramp's pure hues.
 #include <gtest/gtest.h>
 

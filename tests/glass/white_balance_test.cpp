@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // White balance: the closed form, and the mean energy the real library gives a
 // million white photons with the command's boosts.
 #include <gtest/gtest.h>

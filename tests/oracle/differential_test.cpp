@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library against the oracle, bit for bit. Both are loaded side by side
 // in one stand-in host; each photon's host data goes through each, and every
 // host call, argument and record the two hosts see is compared

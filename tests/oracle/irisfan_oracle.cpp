@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-oracle: the shader's rules written the plain way, as a first
 // implementation has them. Each rule is a function of its own, kept out of
 // line, with a branch for each piece and no thought for cost; every export is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library and the oracle side by side in one stand-in host: one photon's
 // host data sent through each, and what the two hosts saw compared bit for
 // bit. Shared by the differential test and the fuzzer.

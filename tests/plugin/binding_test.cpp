@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Binding host functions by name: the module handle, looking up again after a
 // new handle, and the two diagnostics on standard error.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks the built irisfan.so as a host would receive it: a 32-bit ELF plug-in
 # that exports exactly the five entry points, needs only the C library at run
 # time, and does its arithmetic in SSE2, never on the x87 stack.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks the built irisfan.dll as a host would receive it: a 32-bit PE DLL that
 # exports exactly the five entry points by their plain names, imports nothing
 # but KERNEL32.dll and msvcrt.dll, and whose own code (the functions compiled

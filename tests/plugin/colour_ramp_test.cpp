@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The spectral split of white photons and the re-estimate of coloured ones,
 // bit for bit, through the loaded library. Each expected float is written as
 // the shortest decimal that reads back as it; each is derived from the rules:

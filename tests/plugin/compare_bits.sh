@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs one table of photons through two builds of the library, each loaded by
 # its own stand-in host program, and fails unless every bit the hosts saw is the
 # same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The entering-or-leaving test, seen through the order of the two indices the
 // library hands to mi_refraction_dir: (1.0, index) entering, (index, 1.0)
 // leaving. The count of passages through this shader's surfaces decides it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host's memory is only read, and many threads may send photons at once.
 #include <thread>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hostile host data through the loaded library's exports: every class of
 // 32-bit float in each energy channel and each parameter, every class of draw,
 // and connection words at any distance holding anything (chains of states of

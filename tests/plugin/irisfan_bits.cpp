@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-bits: sends one fixed table of photons through the library given on
 // the command line and prints, one line per photon, the bit patterns of what
 // went in and of everything the host saw come out. The table is the same on

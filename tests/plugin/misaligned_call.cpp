@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The trampolines of misaligned_call.h, for 32-bit x86 with the cdecl
 // convention; the assembler names carry no platform prefix.
 #include "tests/plugin/misaligned_call.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Calling a cdecl function with the stack pointer off 16-byte alignment, as a
 // host built by another compiler may call a library on 32-bit x86.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every export called with the stack 4, 8 and 12 bytes off 16-byte alignment,
 // through each of its paths: binding with and without a handle, a failed
 // lookup's diagnostic, connected parameters, white and coloured photons. An

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How irisfan treats one photon, seen from the host: which host calls it
 // makes, in what order, with which arguments and addresses.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-race-driver: eight threads send photons through the loaded library
 // while another thread hands it the same good module handle again and again,
 // so that every host function is forgotten and bound again under the photons'

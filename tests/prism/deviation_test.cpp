@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The deviation of photons through the prism, traced by the real library and
 // this host's Snell's law, against the ideal prism formula.
 #include <cmath>

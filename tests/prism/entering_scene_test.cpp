@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's entering test in a real scene, whose host builds each
 // photon's chain of states from its own ray types: at every face the library
 // must put first the index of the side the photon really came from, as this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a photon's path ended, one outcome each: a photon the shader sends on
 // with energy no photon can carry (negative, infinite or NaN in a channel) is
 // counted as such and stopped there, never as a reflection, whatever the

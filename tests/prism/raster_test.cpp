@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The picture's lines: one sample a pixel column (a row, when steep), each
 // scaled by the length of line its step covers, so that a line holds the same
 // energy per pixel of length whatever its slope.

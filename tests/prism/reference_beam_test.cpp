@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference beam: real glass's own dispersion through the scene's prism,
 // refracted by the host, against the ideal prism's formula; and a run that
 // traces it beside the white beam.

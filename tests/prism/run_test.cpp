@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole runs: the energy that comes out of the glass, and the photons' own
 // random streams.
 #include <cmath>

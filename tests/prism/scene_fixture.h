@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the prism scene's tests share: the built library, loaded by file name
 // as a host loads it, with this program's scene host functions handed over,
 // and scenes to trace photons through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // irisfan-prism and irisfan-glass given the same bad input: the same refusal,
 // word for word where the options are the same, and the same exit status.
 #include <gtest/gtest.h>

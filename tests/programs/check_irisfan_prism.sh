@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # irisfan-prism run from the command line: the JSON has the table's keys and
 # figures, the parameters given reach the shader, and a run leaves its two
 # files and nothing else. Its refusals are tested in irisfan_prism_test.cpp,

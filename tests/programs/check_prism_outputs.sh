@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # irisfan-prism's outputs never clobber what sits at their paths: a device, a
 # FIFO or standard output is written straight through, a symlink is followed
 # and stays, a replaced file keeps its mode, owner and hard links, any name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The readers both command lines share: what counts as a number, and how a
 // range is written in a refusal.
 #include <gtest/gtest.h>

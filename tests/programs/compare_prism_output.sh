@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Runs the Linux and the Windows irisfan-prism with the same arguments, each in
 # a folder of its own and with its own default library, and fails unless both
 # write the same picture, the same JSON and the same table, byte for byte, over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built irisfan-glass, run as a user runs it.
 #include <gtest/gtest.h>
 

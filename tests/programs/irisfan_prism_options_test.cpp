@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the run's five parameters come from: the default glass, a catalogue
 // glass by name, and parameters given one by one, which win.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built irisfan-prism refusing what only it takes: each bad value named
 // with its option, a library that will not do, an output that cannot be
 // written; and no output file left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The JSON writer of both programs: what JSON cannot hold, and the layout
 // both documents share.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a built program with arguments, as a user's shell would, and collects
 // what it printed and how it ended.
 #pragma once

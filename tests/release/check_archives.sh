@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The release archives as a user gets them: each unpacked in an empty folder,
 # its files checked against the layout (linux-i386.files, windows-i686.files
 # beside this script), its binaries stripped, linked to their debug files and

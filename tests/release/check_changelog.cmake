@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Fails unless the newest released entry of the changelog, the first heading
 # "## [X.Y.Z]" after [Unreleased], is the project's version.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One field of the built irisfan.so altered at a time: each is refused with
 // what is wrong.
 #include <elf.h>

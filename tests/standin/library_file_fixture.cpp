@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/standin/library_file_fixture.h"
 
 #include <fstream>

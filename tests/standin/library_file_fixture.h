@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copies of the built library, cut or altered, in a scratch folder of the
 // test's own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loader refuses, with a message, a file that is not a whole library of
 // this platform, before the system's loader could fault on it: every cut copy
 // of the built library, and files of other kinds. The library itself loads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Floats and doubles as their bit patterns, for results that are specified
 // bit for bit.
 #pragma once

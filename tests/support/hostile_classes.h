@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The classes of hostile host data that the sweep, the differential test and
 // the fuzzer's corpus draw on: every class of 32-bit float, every class of
 // draw a host may return, and every class of ray type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What every behavioural test needs: the built library loaded by file name, as
 // a host loads it, and host records to hand it.
 #pragma once

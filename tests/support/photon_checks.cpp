@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/support/photon_checks.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rules every photon obeys, whatever values the host hands over: shared by
 // the sweep of hostile inputs and the fuzzer, which judge each photon by them.
 #pragma once

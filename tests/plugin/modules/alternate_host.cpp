@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A second module exporting the four host functions, so that a test can see
 // which module a call went to after a new handle was handed over.
 #include "irisfan/abi.h"

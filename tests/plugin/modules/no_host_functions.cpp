@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A loadable module that exports no host function, to hand to the library as
 // a wrong module handle.
 #include "irisfan/abi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A handle that is no module at all, which Windows can be asked about safely:
 // every lookup fails with the system's code for it, and nothing is stored.
 #include <windows.h>

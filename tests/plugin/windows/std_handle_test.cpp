@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A host that redirects its standard error with SetStdHandle gets the
 // library's diagnostics there: the library fetches the handle for each line,
 // rather than keeping the one it found first or writing to the C runtime's
