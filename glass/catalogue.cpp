@@ -40,36 +40,46 @@ size_t edit_distance(const std::string& a, const std::string& b) {
 const std::vector<CatalogueGlass>& glass_catalogue() {
     static const std::vector<CatalogueGlass> catalogue = {
         // A borosilicate crown glass, from its published data sheet.
-        // n_d 1.51680, V_d 64.17.
+        // n_d 1.51680, V_d 64.17; the formula given for 0.3 to 2.5 um.
         {"crown", "published data sheet",
-         sellmeier3(1.03961212, 0.231792344, 1.01046945, 0.00600069867, 0.0200179144, 103.560653)},
+         sellmeier3(1.03961212, 0.231792344, 1.01046945, 0.00600069867, 0.0200179144, 103.560653),
+         300.0, 2500.0},
         // A dense flint glass, from its published data sheet.
-        // n_d 1.78472, V_d 25.68.
+        // n_d 1.78472, V_d 25.68; the formula given for 0.37 to 2.5 um.
         {"dense-flint", "published data sheet",
-         sellmeier3(1.73759695, 0.313747346, 1.89878101, 0.013188707, 0.0623068142, 155.23629)},
+         sellmeier3(1.73759695, 0.313747346, 1.89878101, 0.013188707, 0.0623068142, 155.23629),
+         370.0, 2500.0},
         // A heavier dense flint glass, from its published data sheet.
-        // n_d 1.80518, V_d 25.36.
+        // n_d 1.80518, V_d 25.36; the formula given for 0.37 to 2.5 um.
         {"heavy-flint", "published data sheet",
-         sellmeier3(1.77931763, 0.338149866, 2.08734474, 0.0133714182, 0.0617533621, 174.01759)},
+         sellmeier3(1.77931763, 0.338149866, 2.08734474, 0.0133714182, 0.0617533621, 174.01759),
+         370.0, 2500.0},
         // J. Opt. Soc. Am. 55, 1205 (1965). The published resonances
-        // are wavelengths; c is their square. n_d 1.45846.
+        // are wavelengths; c is their square. n_d 1.45846; measured from
+        // 0.21 to 3.71 um.
         {"fused-silica", "J. Opt. Soc. Am. 55, 1205 (1965)",
          sellmeier3(0.6961663, 0.4079426, 0.8974794, 0.0684043 * 0.0684043, 0.1162414 * 0.1162414,
-                    9.896161 * 9.896161)},
+                    9.896161 * 9.896161),
+         210.0, 3710.0},
         // Appl. Opt. 46, 3811 (2007): the four-term fit for
-        // water at 20 C. n_d 1.33340.
+        // water at 20 C. n_d 1.33340; measured from 182 to 1129 nm.
         {"water",
          "Appl. Opt. 46, 3811 (2007), 20 C",
          {Dispersion::by_sellmeier,
           {4,
            {0.5684027565, 0.1726177391, 0.02086189578, 0.1130748688},
            {0.005101829712, 0.01821153936, 0.02620722293, 10.69792721}},
-          {}}},
+          {}},
+         182.0,
+         1129.0},
         // A two-term fit published in 1923: n^2 - 1 = 4.3356 l^2/(l^2 - 0.1060^2)
-        // + 0.3306 l^2/(l^2 - 0.1750^2). n 2.41748 at 587.6 nm.
+        // + 0.3306 l^2/(l^2 - 0.1750^2). n 2.41748 at 587.6 nm; fitted from
+        // 0.225 to 0.644 um, so the red end is extrapolated.
         {"diamond",
          "two-term fit of 1923",
-         {Dispersion::by_sellmeier, {2, {4.3356, 0.3306}, {0.1060 * 0.1060, 0.1750 * 0.1750}}, {}}},
+         {Dispersion::by_sellmeier, {2, {4.3356, 0.3306}, {0.1060 * 0.1060, 0.1750 * 0.1750}}, {}},
+         225.0,
+         644.0},
     };
     return catalogue;
 }

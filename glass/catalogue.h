@@ -12,6 +12,10 @@ struct CatalogueGlass {
     const char* name;
     const char* source;  // where the formula is published
     Dispersion dispersion;
+    // The wavelengths the source gives the formula for; outside them it is
+    // extrapolated.
+    double shortest_nm;
+    double longest_nm;
 };
 
 // Every entry, in the order --list shows them.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "glass/catalogue.h"
 
@@ -45,8 +46,26 @@ bool unknown_glass(const std::string& name, std::string* error) {
     return fail(error, message + " (--list shows them all)");
 }
 
+// The warning for a catalogue glass whose indices were taken at `wavelengths`,
+// empty when its formula holds at all of them.
+std::string extrapolation_warning(const CatalogueGlass& glass,
+                                  const std::vector<double>& wavelengths) {
+    std::string outside;
+    for (double nm : wavelengths) {
+        if (nm < glass.shortest_nm || nm > glass.longest_nm) {
+            outside += (outside.empty() ? "" : " and ") + number(nm);
+        }
+    }
+    if (outside.empty()) {
+        return "";
+    }
+    return std::string(glass.name) + "'s formula is given for " + number(glass.shortest_nm) +
+           " to " + number(glass.longest_nm) + " nm: at " + outside +
+           " nm its index is extrapolated";
+}
+
 bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispersion* glass,
-                       std::string* error) {
+                       const CatalogueGlass** entry, std::string* error) {
     if (request.source == GlassRequest::catalogue) {
         const CatalogueGlass* found = find_glass(request.name);
         if (found == nullptr) {
@@ -55,11 +74,12 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
         choice->glass = found->name;
         choice->source = found->source;
         *glass = found->dispersion;
+        *entry = found;
         return true;
     }
     if (!(request.n_d > kLeastIndex) || !std::isfinite(request.n_d)) {
-        return fail(error, "n_d " + number(request.n_d) + " must be a number above " +
-                               number(kLeastIndex));
+        return fail(
+            error, "n_d " + number(request.n_d) + " must be a number above " + number(kLeastIndex));
     }
     if (!(request.v_d > kLeastAbbeNumber) || !std::isfinite(request.v_d)) {
         return fail(error, "Abbe number " + number(request.v_d) + " must be a number above " +
@@ -94,7 +114,8 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
                                " nm)");
     }
     Dispersion glass{};
-    if (!choose_dispersion(request, choice, &glass, error)) {
+    const CatalogueGlass* entry = nullptr;
+    if (!choose_dispersion(request, choice, &glass, &entry, error)) {
         return false;
     }
     choice->has_dispersion = true;
@@ -112,6 +133,17 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
         choice->params.ior_magenta = static_cast<float>(fit.ior_magenta);
     }
     choice->hues = match_hues(glass, choice->params.ior_red, choice->params.ior_magenta);
+    if (entry != nullptr) {
+        // The wavelengths the two indices were taken at.
+        std::vector<double> taken_at = {request.red_nm, request.violet_nm};
+        if (!by_wavelengths) {
+            taken_at.clear();
+            for (const HueIndex& hue : choice->hues.hues) {
+                taken_at.push_back(hue.wavelength_nm);
+            }
+        }
+        choice->warning = extrapolation_warning(*entry, taken_at);
+    }
     return true;
 }
 
@@ -152,7 +184,7 @@ bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string*
 }
 
 bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
-                         std::string* error, IndexChoice index_choice) {
+                         std::string* error, IndexChoice index_choice, std::string* warning) {
     GlassRequest request;
     request.name = name;
     request.white = white;
@@ -162,5 +194,8 @@ bool glass_shader_params(const std::string& name, double white, irisfan_params* 
         return false;
     }
     *params = choice.params;
+    if (warning != nullptr) {
+        *warning = choice.warning;
+    }
     return true;
 }

@@ -66,6 +66,9 @@ struct GlassChoice {
     double white = 0.0;
     irisfan_params params{};
     Rgb mean{};  // mean outgoing energy of a white photon of energy 1
+    // Not empty when an index was taken where the catalogue glass's formula is
+    // extrapolated: what to warn of, with the formula's range.
+    std::string warning;
 };
 
 // Works out the five parameters. On bad input returns false with a message
@@ -73,6 +76,8 @@ struct GlassChoice {
 bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
 
 // The short form for a scene: a catalogue glass, balanced to white K, its
-// indices by the default choice unless another is asked for.
+// indices by the default choice unless another is asked for. `warning`, when
+// not null, gets the choice's.
 bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
-                         std::string* error, IndexChoice index_choice = kDefaultIndexChoice);
+                         std::string* error, IndexChoice index_choice = kDefaultIndexChoice,
+                         std::string* warning = nullptr);

@@ -169,10 +169,10 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
 }
 
 // Runs `work(k)` for k from 0 to count - 1 on threads of their own, while
-// this thread shows the progress.
+// this thread shows the progress of `phase`.
 template <typename Work>
-void on_threads(unsigned count, Work work, ProgressBar* progress, const std::atomic<uint64_t>* done,
-                uint64_t total) {
+void on_threads(unsigned count, Work work, ProgressBar* progress, const char* phase,
+                const std::atomic<uint64_t>* done, uint64_t total) {
     std::atomic<unsigned> finished{0};
     std::vector<std::thread> threads;
     for (unsigned k = 0; k < count; ++k) {
@@ -184,7 +184,7 @@ void on_threads(unsigned count, Work work, ProgressBar* progress, const std::ato
     while (finished.load(std::memory_order_acquire) < count) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (progress != nullptr && done != nullptr) {
-            update_progress(progress, done->load(std::memory_order_relaxed), total);
+            update_progress(progress, phase, done->load(std::memory_order_relaxed), total);
         }
     }
     for (std::thread& t : threads) {
@@ -235,24 +235,34 @@ std::vector<double> from_fixed_point(const std::vector<int64_t>& sums) {
 }
 
 // Each path carries an equal share of the beam, so that inside the white
-// beam a pixel gets about 1 per channel.
+// beam a pixel gets about 1 per channel. The threads take bands of rows in
+// turn, which shows the progress; each band walks all paths, so the picture
+// does not depend on how the bands were shared.
 LinearImage draw_beam(const RunRequest& request, const Frame& frame,
                       const std::vector<DrawnPath>& paths, unsigned threads) {
+    constexpr int kRowsPerBand = 32;
     const double beam_pixels = request.setup->geometry.beam_width * frame.scale;
     const float weight = static_cast<float>(beam_pixels / static_cast<double>(paths.size()));
     LinearImage image;
     image.width = request.width;
     image.height = request.height;
     image.rgb.assign(static_cast<size_t>(request.width) * request.height * 3, 0.0f);
+    std::atomic<int> next_band{0};
+    std::atomic<uint64_t> rows_done{0};
     on_threads(
         threads,
-        [&](unsigned k) {
-            const int begin = static_cast<int>(static_cast<int64_t>(request.height) * k / threads);
-            const int end =
-                static_cast<int>(static_cast<int64_t>(request.height) * (k + 1) / threads);
-            draw_paths(&image, paths, weight, begin, end);
+        [&](unsigned) {
+            for (;;) {
+                const int begin = next_band.fetch_add(1, std::memory_order_relaxed) * kRowsPerBand;
+                if (begin >= request.height) {
+                    return;
+                }
+                const int end = std::min(request.height, begin + kRowsPerBand);
+                draw_paths(&image, paths, weight, begin, end);
+                rows_done.fetch_add(static_cast<uint64_t>(end - begin), std::memory_order_relaxed);
+            }
         },
-        nullptr, nullptr, 0);
+        request.progress, "drawing", &rows_done, static_cast<uint64_t>(request.height));
     return image;
 }
 
@@ -281,10 +291,7 @@ RunResult run_scene(const RunRequest& request) {
             trace_chunks(request, plan, result.frame, result.angle_bins, &next_chunk, &done,
                          &chunk_totals, &paths, &reference_paths, &workers[k]);
         },
-        request.progress, &done, request.photons);
-    if (request.progress != nullptr) {
-        finish_progress(request.progress);
-    }
+        request.progress, "tracing", &done, request.photons);
 
     for (const ChunkTotals& totals : chunk_totals) {
         merge_totals(&result.totals, totals.white);

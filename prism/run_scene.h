@@ -23,7 +23,8 @@ struct RunRequest {
     unsigned threads;
     int width;
     int height;
-    ProgressBar* progress;  // may be null
+    ProgressBar*
+        progress;  // may be null; shows the tracing and the drawing, left for the caller to finish
     // The glass of the reference beam (reference_beam.h), traced beside the
     // white one; null for none.
     const Dispersion* reference = nullptr;

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         if (!choose_glass(line.request, &choice, &error)) {
             return report_failure(program, error, kExitBadInput);
         }
+        if (!choice.warning.empty()) {
+            std::fprintf(stderr, "%s: warning: %s\n", program, choice.warning.c_str());
+        }
         out = format_choice(choice, line.format, line.show_fit);
     }
     std::fputs(out.c_str(), stdout);

@@ -122,11 +122,14 @@ std::string format_choice(const GlassChoice& choice, OutputFormat format, bool h
 }
 
 std::string format_catalogue() {
-    std::string out = row("glass", "n_d      V_d    source");
+    std::string out = row("glass", "n_d      V_d    formula for   source");
     for (const CatalogueGlass& glass : glass_catalogue()) {
+        std::string range = printf_string("%g", glass.shortest_nm) + "-" +
+                            printf_string("%g", glass.longest_nm) + " nm";
+        range.resize(12, ' ');
         out += row(glass.name, printf_string("%.5f", index_d(glass.dispersion)) + "  " +
                                    printf_string("%5.2f", abbe_number(glass.dispersion)) + "  " +
-                                   glass.source);
+                                   range + "  " + glass.source);
     }
     return out;
 }

@@ -55,8 +55,12 @@ int main(int argc, char** argv) {
     }
 
     SceneSetup setup{};
-    if (!resolve_params(options, &setup.params, &error)) {
+    std::string warning;
+    if (!resolve_params(options, &setup.params, &error, &warning)) {
         return fail(error, kExitBadInput);
+    }
+    if (!warning.empty() && !options.quiet) {
+        std::fprintf(stderr, "irisfan-prism: warning: %s\n", warning.c_str());
     }
     const double apex = radians(options.apex_deg);
     double incidence = radians(options.incidence_deg);
@@ -77,6 +81,14 @@ int main(int argc, char** argv) {
     // The screen holds both fans: the white beam's indices and, with the
     // reference, the glass's over the spectrum.
     const CatalogueGlass* reference = options.reference ? find_glass(options.glass) : nullptr;
+    if (reference != nullptr && !options.quiet &&
+        (reference->shortest_nm > kSpectrumFirst_nm || reference->longest_nm < kSpectrumLast_nm)) {
+        std::fprintf(stderr,
+                     "irisfan-prism: warning: --reference: %s's formula is given for %g to %g nm: "
+                     "over the spectrum's %g to %g nm its index is extrapolated\n",
+                     reference->name, reference->shortest_nm, reference->longest_nm,
+                     kSpectrumFirst_nm, kSpectrumLast_nm);
+    }
     double index_lo = std::min(setup.params.ior_red, setup.params.ior_magenta);
     double index_hi = std::max(setup.params.ior_red, setup.params.ior_magenta);
     if (reference != nullptr) {
@@ -135,6 +147,7 @@ int main(int argc, char** argv) {
 
     RunReport report{&setup, &run, options.photons, options.seed, threads, nullptr, {}};
     BeamComparison comparison{};
+    show_progress_step(&progress, "encoding the picture");
     Picture picture;
     if (reference != nullptr) {
         comparison = compare_beams(run, setup.geometry, reference->dispersion, options.photons);
@@ -146,6 +159,7 @@ int main(int argc, char** argv) {
         picture = compose_picture(run, setup.geometry);
     }
     const std::vector<unsigned char> png = encode_png(picture);
+    finish_progress(&progress);
     if (png.empty()) {
         return fail("--out \"" + options.out + "\": the picture could not be encoded", kExitFailed);
     }

@@ -159,14 +159,19 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     return parse_command_line(app, argc, argv, text);
 }
 
-bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error) {
+bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error,
+                    std::string* warning) {
     *params = kDefaultGlass;
     if (!options.glass.empty()) {
         std::string reason;
+        std::string extrapolated;
         if (!glass_shader_params(options.glass, options.white, params, &reason,
-                                 options.index_choice)) {
+                                 options.index_choice, &extrapolated)) {
             *error = "--glass \"" + options.glass + "\": " + reason;
             return false;
+        }
+        if (warning != nullptr && !extrapolated.empty()) {
+            *warning = "--glass \"" + options.glass + "\": " + extrapolated;
         }
     }
     for (int k = 0; k < kIrisfanParameterCount; ++k) {

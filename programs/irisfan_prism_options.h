@@ -46,5 +46,7 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
 
 // The five parameters of the run: the default glass or the one named by
 // --glass, then each parameter given by name. On a source that cannot give
-// them returns false with a message naming its option.
-bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error);
+// them returns false with a message naming its option. `warning`, when not
+// null, gets what to warn of: a glass's formula extrapolated.
+bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error,
+                    std::string* warning = nullptr);

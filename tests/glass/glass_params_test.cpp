@@ -89,4 +89,51 @@ TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
     }
 }
 
+// A catalogue glass's index taken where its source gives no formula is still
+// chosen, with a warning that gives the formula's range.
+TEST(ChooseGlass, WarnsOfAnIndexTakenOutsideTheFormulasRange) {
+    struct Case {
+        const char* glass;
+        double red_nm;
+        double violet_nm;
+        IndexChoice index_choice;
+        const char* warning;  // empty: none
+    } cases[] = {
+        {"crown", kDefaultRed_nm, kDefaultViolet_nm, IndexChoice::wavelengths, ""},
+        {"crown", kLongestWavelength_nm, kShortestWavelength_nm, IndexChoice::wavelengths, ""},
+        // The 1923 fit of diamond stops short of the default red.
+        {"diamond", kDefaultRed_nm, kDefaultViolet_nm, IndexChoice::wavelengths,
+         "diamond's formula is given for 225 to 644 nm: at 700 nm its index is extrapolated"},
+        {"diamond", 644.0, kShortestWavelength_nm, IndexChoice::wavelengths, ""},
+        {"dense-flint", kDefaultRed_nm, 300.0, IndexChoice::wavelengths,
+         "dense-flint's formula is given for 370 to 2500 nm: at 300 nm its index is extrapolated"},
+        {"water", kLongestWavelength_nm, 310.0, IndexChoice::wavelengths, ""},
+        {"diamond", kLongestWavelength_nm, kShortestWavelength_nm, IndexChoice::wavelengths,
+         "diamond's formula is given for 225 to 644 nm: at 1000 nm its index is extrapolated"},
+        // Fitted at the pure hues, all inside every glass's range.
+        {"diamond", kDefaultRed_nm, kDefaultViolet_nm, IndexChoice::fit, ""},
+    };
+    for (const Case& c : cases) {
+        GlassRequest request = catalogue(c.glass);
+        request.red_nm = c.red_nm;
+        request.violet_nm = c.violet_nm;
+        request.index_choice = c.index_choice;
+        GlassChoice choice;
+        std::string error;
+        ASSERT_TRUE(choose_glass(request, &choice, &error)) << error;
+        if (c.warning[0] == '\0') {
+            EXPECT_EQ(choice.warning, "") << c.glass << " " << c.red_nm << " " << c.violet_nm;
+        } else {
+            EXPECT_NE(choice.warning.find(c.warning), std::string::npos) << choice.warning;
+        }
+    }
+    // The Abbe fit and given indices come with no range.
+    GlassChoice choice;
+    std::string error;
+    GlassRequest fit = abbe(1.5, 60.0);
+    fit.violet_nm = kShortestWavelength_nm;
+    ASSERT_TRUE(choose_glass(fit, &choice, &error)) << error;
+    EXPECT_EQ(choice.warning, "");
+}
+
 }  // namespace

@@ -111,6 +111,35 @@ TEST(BothPrograms, RefuseTheSameBadInputAlike) {
     }
 }
 
+// A catalogue glass's index taken where its formula is extrapolated: both
+// programs go on, and warn with the formula's range.
+TEST(BothPrograms, WarnOfAGlassFormulaExtrapolated) {
+    const char* const warning =
+        "diamond's formula is given for 225 to 644 nm: at 700 nm its index is extrapolated\n";
+    const std::string folder = make_temporary_folder();
+    const Arguments by_wavelengths = {"--glass", "diamond", "--indices", "wavelengths"};
+    Arguments arguments = {"--photons", "1000", "--apex", "30", "--out", folder + "/out.png"};
+    arguments.insert(arguments.end(), by_wavelengths.begin(), by_wavelengths.end());
+    const CommandResult by_prism = run_command(IRISFAN_PRISM_PATH, arguments);
+    EXPECT_EQ(by_prism.exit_code, 0) << by_prism.err;
+    EXPECT_EQ(by_prism.err, std::string("irisfan-prism: warning: --glass \"diamond\": ") + warning);
+    // The reference beam's spectrum reaches past the formula too.
+    arguments.push_back("--reference");
+    const CommandResult with_reference = run_command(IRISFAN_PRISM_PATH, arguments);
+    EXPECT_NE(with_reference.err.find("irisfan-prism: warning: --reference: diamond's formula is "
+                                      "given for 225 to 644 nm: over the spectrum's 380 to 780 nm"),
+              std::string::npos)
+        << with_reference.err;
+    remove_folder(folder);
+
+    const CommandResult by_glass = glass({"diamond", "--indices", "wavelengths"});
+    EXPECT_EQ(by_glass.exit_code, 0) << by_glass.err;
+    EXPECT_EQ(by_glass.err, std::string("irisfan-glass: warning: ") + warning);
+    EXPECT_EQ(glass({"diamond", "--red-nm", "640"}).err, "");
+    // Fitted at the pure hues, whose wavelengths lie inside the formula's range.
+    EXPECT_EQ(glass({"diamond"}).err, "");
+}
+
 // --help and -h print the generated help and win over any error, before or
 // after them.
 TEST(BothPrograms, HelpWinsOverBadInput) {
