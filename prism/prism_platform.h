@@ -11,7 +11,7 @@ enum class PendingWay {
     // A new name, or a regular file: written to a temporary file with a short
     // name in the same folder and renamed over the path once whole, so a
     // failed run leaves the old file or none. A replaced file keeps its mode
-    // and owner.
+    // and owner (on Windows, its attributes).
     replace,
     // A regular file that replacing would change: one with other hard links,
     // one whose owner the replacement could not keep, or one in a folder that
@@ -37,8 +37,8 @@ struct PendingFile {
 // Opens the output (for `replace`, creates its temporary file), so that a
 // target that cannot be written is found before any work is done. On failure
 // returns false with the reason. While a temporary file exists, SIGINT,
-// SIGTERM, SIGHUP and SIGPIPE remove it before they end the program as they
-// would have.
+// SIGTERM, SIGHUP and SIGPIPE (on Windows, the console's Ctrl+C, Ctrl+Break and
+// close) remove it before they end the program as they would have.
 bool open_pending_file(const std::string& target, PendingFile* file, std::string* reason);
 // Writes all of `data` (for `replace`, to the temporary file) and closes it.
 bool write_pending_file(PendingFile* file, const void* data, size_t size, std::string* reason);

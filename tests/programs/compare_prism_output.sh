@@ -59,11 +59,30 @@ for run in "${runs[@]}"; do
     head -20 "$work/diff" >&2
     status=1
   fi
-  if ls "$work/linux" "$work/windows" | grep -q partial; then
+  if ls -A "$work/linux" "$work/windows" | grep -q '^\.irisfan-'; then
     echo "FAIL: [$run]: temporary files left behind" >&2
     status=1
   fi
   rm -rf "$work/linux" "$work/windows"
 done
+# The outputs that are not replaced: standard output ("-") gets the same
+# picture as on Linux; the NUL device is written through, leaving no file; a
+# file with another hard link is written in place, so both names hold it.
+mkdir -p "$work/linux" "$work/windows"
+short=(--photons 20000 --size 64x64 --quiet)
+(cd "$work/linux" && "$linux_prism" "${short[@]}" --out - >piped.png)
+(cd "$work/windows" && "$@" "$windows_prism" "${short[@]}" --out - >piped.png)
+cmp -s "$work/linux/piped.png" "$work/windows/piped.png" ||
+  { echo "FAIL: --out - wrote a different picture on Windows" >&2; status=1; }
+(cd "$work/windows" && "$@" "$windows_prism" "${short[@]}" --out NUL) ||
+  { echo "FAIL: --out NUL" >&2; status=1; }
+echo stale >"$work/windows/linked.png"
+ln "$work/windows/linked.png" "$work/windows/other-name.png"
+(cd "$work/windows" && "$@" "$windows_prism" "${short[@]}" --out linked.png)
+cmp -s "$work/linux/piped.png" "$work/windows/other-name.png" ||
+  { echo "FAIL: a hard-linked output was not written in place" >&2; status=1; }
+[ "$(ls -A "$work/windows")" = "$(printf 'linked.png\nother-name.png\npiped.png')" ] ||
+  { echo "FAIL: files left: $(ls -A "$work/windows")" >&2; status=1; }
+
 [ $status -eq 0 ] && echo "irisfan-prism on Linux and on Windows: the same picture, JSON and table in ${#runs[@]} runs"
 exit $status
