@@ -15,12 +15,6 @@ std::string number(double value) {
     return text;
 }
 
-// The value as the 32-bit float the host will hold; false when it does not fit.
-bool to_float(double value, float* result) {
-    *result = static_cast<float>(value);
-    return std::isfinite(*result);
-}
-
 bool fail(std::string* error, const std::string& message) {
     if (error != nullptr) {
         *error = message;
@@ -43,7 +37,8 @@ bool unknown_glass(const std::string& name, std::string* error) {
     for (size_t i = 0; i < nearest.size(); ++i) {
         message += (i == 0 ? "" : ", ") + nearest[i];
     }
-    return fail(error, message + " (--list shows them all)");
+    // Where to see them all is the calling program's to say.
+    return fail(error, message);
 }
 
 // The warning for a catalogue glass whose indices were taken at `wavelengths`,
@@ -132,6 +127,18 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
         choice->params.ior_red = static_cast<float>(fit.ior_red);
         choice->params.ior_magenta = static_cast<float>(fit.ior_magenta);
     }
+    // A dispersion formula far from any glass's (an Abbe fit to a tiny V_d,
+    // say) gives indices no glass has, or none at all.
+    const float given[2] = {choice->params.ior_red, choice->params.ior_magenta};
+    for (int k = 0; k < 2; ++k) {
+        const double index = static_cast<double>(given[k]);
+        if (!(index >= kLeastIndex && index <= kGreatestIndex)) {
+            choice->indices_refused = true;
+            return fail(error, choice->glass + " gives " + kIrisfanParameters[k].name + " " +
+                                   number(index) + ", and an index must be from " +
+                                   number(kLeastIndex) + " to " + number(kGreatestIndex));
+        }
+    }
     choice->hues = match_hues(glass, choice->params.ior_red, choice->params.ior_magenta);
     if (entry != nullptr) {
         // The wavelengths the two indices were taken at.
@@ -150,27 +157,28 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
 bool choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string* error) {
     Boosts boosts = request.boosts;
     if (!request.own_boosts) {
-        if (!(request.white >= kLeastWhite)) {
-            return fail(error, "white K " + number(request.white) + " is below " +
-                                   number(kLeastWhite) +
-                                   ": boost_cyan would fall under -1, making the factor "
-                                   "negative around cyan and the energy negative");
+        if (!(request.white >= kLeastWhite && request.white <= kGreatestWhite)) {
+            return fail(error, "white K " + number(request.white) + " is outside " +
+                                   number(kLeastWhite) + " to " + number(kGreatestWhite) +
+                                   ": below, boost_cyan would fall under " + number(kLeastBoost) +
+                                   "; above, boost_magenta would pass " + number(kGreatestBoost));
         }
         boosts = boosts_for_white(request.white);
         choice->balanced = true;
         choice->white = request.white;
-    } else if (!(boosts.yellow >= kLeastBoost && boosts.cyan >= kLeastBoost &&
-                 boosts.magenta >= kLeastBoost)) {
-        return fail(error, "a boost below " + number(kLeastBoost) +
-                               " makes the factor negative in its range, and the energy "
-                               "negative");
+    }
+    for (double boost : {boosts.yellow, boosts.cyan, boosts.magenta}) {
+        if (!(boost >= kLeastBoost && boost <= kGreatestBoost)) {
+            return fail(error, "a boost must be from " + number(kLeastBoost) + " to " +
+                                   number(kGreatestBoost) + ", not " + number(boost) +
+                                   ": below, the factor and the energy turn negative in its "
+                                   "range");
+        }
     }
     irisfan_params& params = choice->params;
-    if (!to_float(boosts.yellow, &params.boost_yellow) ||
-        !to_float(boosts.cyan, &params.boost_cyan) ||
-        !to_float(boosts.magenta, &params.boost_magenta)) {
-        return fail(error, "the boosts do not fit a 32-bit float");
-    }
+    params.boost_yellow = static_cast<float>(boosts.yellow);
+    params.boost_cyan = static_cast<float>(boosts.cyan);
+    params.boost_magenta = static_cast<float>(boosts.magenta);
     // The colour of what the host will hold, not of the unrounded boosts.
     choice->mean = mean_colour({params.boost_yellow, params.boost_cyan, params.boost_magenta});
     return true;

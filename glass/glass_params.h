@@ -69,6 +69,9 @@ struct GlassChoice {
     // Not empty when an index was taken where the catalogue glass's formula is
     // extrapolated: what to warn of, with the formula's range.
     std::string warning;
+    // Refused: the glass's formula gave an index outside kLeastIndex to
+    // kGreatestIndex, or none.
+    bool indices_refused = false;
 };
 
 // Works out the five parameters. On bad input returns false with a message

@@ -23,12 +23,17 @@ struct Rgb {
 };
 
 // Below this boost the factor turns negative in the boost's range, and the
-// energy of the photons there with it.
+// energy of the photons there with it. Above the greatest, a boost's photons
+// would carry a hundred times the energy they came with, and more.
 constexpr double kLeastBoost = -1.0;
+constexpr double kGreatestBoost = 100.0;
 
 // Below this K, boost_cyan falls under -1 and the factor turns negative around
 // cyan: such photons would carry negative energy.
 constexpr double kLeastWhite = 0.35;
+// Above this K, boost_magenta (10K - 2, the largest of the three) passes
+// kGreatestBoost: 10.2.
+constexpr double kGreatestWhite = (kGreatestBoost + 2.0) / 10.0;
 // The least K with no negative boost: (2.5, 0, 4.5).
 constexpr double kLeastWhiteWithoutDimming = 0.65;
 

@@ -147,24 +147,40 @@ bool is_standard_output(const struct stat& status) {
            out.st_ino == status.st_ino;
 }
 
+void set_identity(PendingFile* file, const struct stat& status, const std::string& new_name) {
+    file->device = static_cast<uint64_t>(status.st_dev);
+    file->inode = static_cast<uint64_t>(status.st_ino);
+    file->new_name = new_name;
+}
+
+// The opened descriptor's file.
+bool identify_descriptor(PendingFile* file, std::string* reason) {
+    struct stat status {};
+    if (fstat(file->descriptor, &status) != 0) {
+        return fail(reason, errno);
+    }
+    set_identity(file, status, "");
+    return true;
+}
+
 bool open_straight(const std::string& path, PendingFile* file, std::string* reason) {
     file->way = PendingWay::straight;
     file->path = path;
     file->descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return file->descriptor >= 0 || fail(reason, errno);
+    return (file->descriptor >= 0 || fail(reason, errno)) && identify_descriptor(file, reason);
 }
 
 bool open_standard_output(PendingFile* file, std::string* reason) {
     file->way = PendingWay::straight;
     file->to_standard_output = true;
     file->descriptor = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    return file->descriptor >= 0 || fail(reason, errno);
+    return (file->descriptor >= 0 || fail(reason, errno)) && identify_descriptor(file, reason);
 }
 
 bool open_in_place(PendingFile* file, std::string* reason) {
     file->way = PendingWay::in_place;
     file->descriptor = open(file->path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return file->descriptor >= 0 || fail(reason, errno);
+    return (file->descriptor >= 0 || fail(reason, errno)) && identify_descriptor(file, reason);
 }
 
 // A replacement for the regular file `existing` (null for a new name), with
@@ -270,6 +286,12 @@ bool open_pending_file(const std::string& target, PendingFile* file, std::string
         if (errno != ENOENT) {
             return fail(reason, errno);
         }
+        // A new name: its folder, and the name in it.
+        struct stat folder {};
+        if (stat(folder_of(file->path).c_str(), &folder) != 0) {
+            return fail(reason, errno);
+        }
+        set_identity(file, folder, file->path.substr(file->path.rfind('/') + 1));
         int error = 0;
         return open_replacement(nullptr, file, &error) || fail(reason, error);
     }
@@ -277,7 +299,11 @@ bool open_pending_file(const std::string& target, PendingFile* file, std::string
         return open_in_place(file, reason);
     }
     int error = 0;
-    return open_replacement(&existing, file, &error) || open_in_place(file, reason);
+    if (open_replacement(&existing, file, &error)) {
+        set_identity(file, existing, "");
+        return true;
+    }
+    return open_in_place(file, reason);
 }
 
 bool write_pending_file(PendingFile* file, const void* data, size_t size, std::string* reason) {

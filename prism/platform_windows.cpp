@@ -6,6 +6,7 @@
 #include <io.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -137,6 +138,42 @@ bool write_all(int descriptor, const char* bytes, size_t size, std::string* reas
     return true;
 }
 
+std::string lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+void set_identity(PendingFile* file, const BY_HANDLE_FILE_INFORMATION& info,
+                  const std::string& new_name) {
+    file->device = info.dwVolumeSerialNumber;
+    file->inode = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    file->new_name = new_name;
+}
+
+// A new name: its folder's identity, and the name in it, as the file system
+// compares names (without regard to case). A folder that cannot be opened
+// leaves the full path to tell names apart.
+void identify_new_name(PendingFile* file) {
+    const std::string folder = folder_of(file->path);
+    const std::string name = lower(file->path.substr(file->path.find_last_of("\\/") + 1));
+    const HANDLE handle =
+        CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info)) {
+        set_identity(file, info, name);
+    } else {
+        char full[MAX_PATH + 8] = "";
+        GetFullPathNameA(file->path.c_str(), sizeof full, full, nullptr);
+        file->new_name = lower(full);
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+    }
+}
+
 }  // namespace
 
 bool open_pending_file(const std::string& target, PendingFile* file, std::string* reason) {
@@ -152,6 +189,7 @@ bool open_pending_file(const std::string& target, PendingFile* file, std::string
             return fail_errno(reason);
         }
         _setmode(file->descriptor, _O_BINARY);
+        file->new_name = "-";  // standard output, by either spelling
         return true;
     }
     // What is there, links followed: nothing, a device or pipe, a folder, or
@@ -165,6 +203,7 @@ bool open_pending_file(const std::string& target, PendingFile* file, std::string
             *reason = system_message(error);
             return false;
         }
+        identify_new_name(file);
         const int descriptor = make_temporary(folder_of(target), &file->temporary);
         file->descriptor = descriptor;
         return descriptor >= 0 || fail_errno(reason);
@@ -177,6 +216,7 @@ bool open_pending_file(const std::string& target, PendingFile* file, std::string
         known ? GetFinalPathNameByHandleA(existing, final_path, sizeof final_path, 0) : 0;
     CloseHandle(existing);
     if (type != FILE_TYPE_DISK) {
+        file->new_name = "device " + lower(target);
         return open_straight(target, file, reason);
     }
     if (!known) {
@@ -187,6 +227,7 @@ bool open_pending_file(const std::string& target, PendingFile* file, std::string
         *reason = std::strerror(EISDIR);
         return false;
     }
+    set_identity(file, info, "");
     // A link's target is replaced in its own folder, so that the link stays.
     if (final_size > 0 && final_size < sizeof final_path) {
         file->path = final_path;

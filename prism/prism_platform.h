@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // How an output reaches its path, chosen when it is opened.
@@ -32,7 +33,17 @@ struct PendingFile {
     PendingWay way = PendingWay::replace;
     int descriptor = -1;
     bool to_standard_output = false;
+    // Which file it is, whatever the spelling of its path: the file system's
+    // identity of the file, or for a new name that of its folder and the name.
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::string new_name;
 };
+
+// Whether two opened outputs are one file: one would overwrite the other.
+inline bool same_output(const PendingFile& a, const PendingFile& b) {
+    return a.device == b.device && a.inode == b.inode && a.new_name == b.new_name;
+}
 
 // Opens the output (for `replace`, creates its temporary file), so that a
 // target that cannot be written is found before any work is done. On failure

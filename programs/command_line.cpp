@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -144,9 +145,23 @@ Parsed parse_command_line(CLI::App& app, int argc, const char* const* argv, std:
 int finish_command_line(const char* program, Parsed parsed, const std::string& text) {
     if (parsed == Parsed::help || parsed == Parsed::version) {
         std::fputs(text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : kExitFailed;
+        return finish_standard_output(program, 0);
     }
     return report_failure(program, text + " (see --help)", kExitBadInput);
+}
+
+int finish_standard_output(const char* program, int status) {
+    errno = 0;
+    // The write that failed may have been an earlier one, whose reason the
+    // flush, trying again, brings back.
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return status;
+    }
+    const int error = errno;
+    return report_failure(program,
+                          std::string("cannot write standard output") +
+                              (error != 0 ? std::string(": ") + std::strerror(error) : ""),
+                          kExitFailed);
 }
 
 int report_failure(const char* program, const std::string& message, int status) {

@@ -56,6 +56,11 @@ Parsed parse_command_line(CLI::App& app, int argc, const char* const* argv, std:
 // standard error) as both programs do, and returns the exit status.
 int finish_command_line(const char* program, Parsed parsed, const std::string& text);
 
+// Flushes standard output and returns `status`; when a write to it failed (a
+// full disk, a pipe nobody reads), says so, `PROGRAM: cannot write standard
+// output: REASON`, and returns kExitFailed.
+int finish_standard_output(const char* program, int status);
+
 // Prints `PROGRAM: MESSAGE` to standard error and returns `status`.
 int report_failure(const char* program, const std::string& message, int status);
 

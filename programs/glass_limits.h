@@ -13,5 +13,5 @@ constexpr RealRange kIndexRange{kLeastIndex, kGreatestIndex};
 constexpr RealRange kIndexDRange{kLeastIndex, HUGE_VAL, true};
 constexpr RealRange kAbbeNumberRange{kLeastAbbeNumber, HUGE_VAL, true};
 constexpr RealRange kWavelengthRange{kShortestWavelength_nm, kLongestWavelength_nm};
-constexpr RealRange kWhiteRange{kLeastWhite, HUGE_VAL};
-constexpr RealRange kGlassBoostRange{kLeastBoost, HUGE_VAL};
+constexpr RealRange kWhiteRange{kLeastWhite, kGreatestWhite};
+constexpr RealRange kBoostRange{kLeastBoost, kGreatestBoost};

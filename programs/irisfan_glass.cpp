@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "glass/catalogue.h"
 #include "glass/glass_params.h"
 #include "programs/command_line.h"
 #include "programs/irisfan_glass_options.h"
@@ -24,6 +25,14 @@ int main(int argc, char** argv) {
         GlassChoice choice;
         std::string error;
         if (!choose_glass(line.request, &choice, &error)) {
+            // The indices an Abbe fit gives are refused under the option.
+            if (choice.indices_refused && line.request.source == GlassRequest::abbe) {
+                error = "--abbe \"" + line.abbe_given + "\": " + error;
+            }
+            if (line.request.source == GlassRequest::catalogue &&
+                find_glass(line.request.name) == nullptr) {
+                error += " (--list shows them all)";
+            }
             return report_failure(program, error, kExitBadInput);
         }
         if (!choice.warning.empty()) {
@@ -32,5 +41,5 @@ int main(int argc, char** argv) {
         out = format_choice(choice, line.format, line.show_fit);
     }
     std::fputs(out.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kExitFailed;
+    return finish_standard_output(program, 0);
 }

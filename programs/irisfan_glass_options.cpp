@@ -26,8 +26,9 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
         app, "--abbe", "ND VD",
         "n_d (" + range_text(kIndexDRange) + ") and the Abbe number V_d (" +
             range_text(kAbbeNumberRange) + "): a two-term Cauchy fit n = A + B/lambda^2",
-        [&request](const GivenOption& given) {
+        [&request, line](const GivenOption& given) {
             request.source = GlassRequest::abbe;
+            line->abbe_given = given.values[0] + " " + given.values[1];
             request.n_d = read_real(given, given.values[0], kIndexDRange);
             request.v_d = read_real(given, given.values[1], kAbbeNumberRange);
         },
@@ -89,14 +90,14 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
         });
     CLI::Option* boosts = add_valued_option(
         app, "--boosts", "Y C M",
-        "your own boost_yellow, boost_cyan and boost_magenta (each " +
-            range_text(kGlassBoostRange) + ")",
+        "your own boost_yellow, boost_cyan and boost_magenta (each " + range_text(kBoostRange) +
+            "; default: balanced by --white)",
         [&request](const GivenOption& given) {
             request.own_boosts = true;
             double* const slots[] = {&request.boosts.yellow, &request.boosts.cyan,
                                      &request.boosts.magenta};
             for (int k = 0; k < 3; ++k) {
-                *slots[k] = read_real(given, given.values[k], kGlassBoostRange);
+                *slots[k] = read_real(given, given.values[k], kBoostRange);
             }
         },
         3);
@@ -108,7 +109,10 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
             line->format = formats[read_choice(given, given.values[0], {"table", "pairs", "json"})];
         });
     CLI::Option* list =
-        add_flag_option(app, "--list", "the catalogue, with n_d and V_d", &line->list);
+        add_flag_option(app, "--list",
+                        "the catalogue, with n_d, V_d and the wavelengths each formula is "
+                        "given for",
+                        &line->list);
 
     // One source of the indices; the wavelengths only for a glass that has a
     // dispersion; the boosts balanced or given.

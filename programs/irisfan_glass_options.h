@@ -13,6 +13,7 @@ struct GlassCommandLine {
     bool show_fit = false;  // --fit: the indices' errors hue by hue
     OutputFormat format = OutputFormat::table;
     GlassRequest request;
+    std::string abbe_given;  // --abbe's two values as given, for its refusals
 };
 
 // Reads the arguments into `line`. Each value is checked against the glass

@@ -129,6 +129,12 @@ int main(int argc, char** argv) {
     if (outputs.want_json && !open_pending_file(options.json, &outputs.json, &reason)) {
         return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
     }
+    // Told apart by what they are, not by how they are spelt.
+    if (outputs.want_json && same_output(outputs.png, outputs.json)) {
+        return fail("--out \"" + options.out + "\" and --json \"" + options.json +
+                        "\" are the same file: each would overwrite the other",
+                    kExitBadInput);
+    }
 
     library.set_module_handle(standin_self_module());
     setup.library = &library;
@@ -138,6 +144,15 @@ int main(int argc, char** argv) {
     const unsigned threads = options.threads > 0
                                  ? options.threads
                                  : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    // An output on standard output keeps it to itself; the table moves aside.
+    std::FILE* const table =
+        outputs.png.to_standard_output || outputs.json.to_standard_output ? stderr : stdout;
+    if (!options.quiet) {
+        std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
+                     library.version());
+        std::fputs(table_head_text(setup, options.photons, options.seed).c_str(), table);
+        std::fflush(table);
+    }
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
                        threads, options.width,   options.height, &progress};
@@ -180,16 +195,11 @@ int main(int argc, char** argv) {
     }
 
     if (!options.quiet) {
-        // An output on standard output keeps it to itself; the table moves aside.
-        std::FILE* table =
-            outputs.png.to_standard_output || outputs.json.to_standard_output ? stderr : stdout;
-        std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
-                     library.version());
         std::fputs(table_text(report).c_str(), table);
-        std::fprintf(table, "wrote %s (%dx%d, %llu photon paths drawn) in %.2f s on %u threads\n",
-                     options.out.c_str(), options.width, options.height,
-                     static_cast<unsigned long long>(run.drawn_paths), run.seconds, threads);
+        std::fprintf(table, "wrote %s (%dx%d, %s drawn) in %.2f s on %s\n", options.out.c_str(),
+                     options.width, options.height, counted(run.drawn_paths, "photon path").c_str(),
+                     run.seconds, counted(threads, "thread").c_str());
     }
     unload_shader_library(&library);
-    return 0;
+    return finish_standard_output("irisfan-prism", 0);
 }

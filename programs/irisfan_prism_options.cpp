@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_prism_options.h"
 
+#include <cctype>
+
+#include "glass/catalogue.h"
 #include "glass/glass_params.h"
 #include "programs/glass_limits.h"
 #include "programs/parameters.h"
@@ -19,7 +22,6 @@ constexpr WholeRange kSeedRange{0, UINT64_MAX};
 constexpr WholeRange kSizeRange{16, 4096};
 constexpr RealRange kApexRange{0.0, 180.0, true};
 constexpr RealRange kIncidenceRange{-90.0, 90.0, true};
-constexpr RealRange kBoostRange{-100.0, 100.0};
 
 // `help` with the range and the default: "photons to trace, from 1 to 10 (default 5)".
 std::string with_range(const std::string& help, const std::string& range,
@@ -30,7 +32,12 @@ std::string with_range(const std::string& help, const std::string& range,
 void read_incidence(const GivenOption& given, PrismOptions* options) {
     const std::string& text = given.values[0];
     double number;
-    if (text == "min") {
+    // Without regard to case, as glass names are.
+    std::string lowered = text;
+    for (char& c : lowered) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lowered == "min") {
         options->incidence_min = true;
         return;
     }
@@ -87,14 +94,15 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
                           options->apex_deg = read_real(given, given.values[0], kApexRange);
                       });
     add_valued_option(app, "--incidence", "DEG|min",
-                      with_range("the beam's angle to the first face's normal, or min: minimum "
-                                 "deviation at the mid index",
+                      with_range("the beam's angle to the first face's normal, towards the apex "
+                                 "positive, or min (any case): minimum deviation at the mid "
+                                 "index",
                                  range_text(kIncidenceRange), "min"),
                       [options](const GivenOption& given) { read_incidence(given, options); });
     CLI::Option* glass = add_valued_option(
         app, "--glass", "NAME",
         "take all five parameters from a catalogue glass (irisfan-glass --list shows them), "
-        "balanced to white",
+        "balanced to white (default: none, the parameters' own defaults)",
         [options](const GivenOption& given) { options->glass = given.values[0]; });
     add_valued_option(app, "--white", "K",
                       with_range("with --glass: mean outgoing energy of white light",
@@ -135,7 +143,7 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     }
     add_valued_option(app, "--out", "FILE.png", "the picture (default prism.png)",
                       [options](const GivenOption& given) { options->out = given.values[0]; });
-    add_valued_option(app, "--json", "FILE", "also write the table as JSON",
+    add_valued_option(app, "--json", "FILE", "also write the table as JSON (default: none)",
                       [options](const GivenOption& given) { options->json = given.values[0]; });
     add_valued_option(
         app, "--size", "WxH",
@@ -168,6 +176,9 @@ bool resolve_params(const PrismOptions& options, irisfan_params* params, std::st
         if (!glass_shader_params(options.glass, options.white, params, &reason,
                                  options.index_choice, &extrapolated)) {
             *error = "--glass \"" + options.glass + "\": " + reason;
+            if (find_glass(options.glass) == nullptr) {
+                *error += " (irisfan-glass --list shows them all)";
+            }
             return false;
         }
         if (warning != nullptr && !extrapolated.empty()) {

@@ -75,15 +75,16 @@ BandRow band_row(const RunReport& report, int band) {
     return row;
 }
 
-std::string table_text(const RunReport& report) {
-    const RunTotals& totals = report.run->totals;
-    const SceneGeometry& scene = report.setup->geometry;
-    const irisfan_params& p = report.setup->params;
-    std::string text;
-    append(&text, "%llu photons, seed %llu, apex %g deg, incidence %.6g deg\n",
-           static_cast<unsigned long long>(report.photons),
-           static_cast<unsigned long long>(report.seed), degrees(scene.apex),
-           degrees(scene.incidence));
+std::string counted(uint64_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed) {
+    const SceneGeometry& scene = setup.geometry;
+    const irisfan_params& p = setup.params;
+    std::string text = counted(photons, "photon");
+    append(&text, ", seed %llu, apex %g deg, incidence %.6g deg\n",
+           static_cast<unsigned long long>(seed), degrees(scene.apex), degrees(scene.incidence));
     // The indices to nine digits, the boosts as %g gives them.
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
         append(&text, is_index(parameter) ? "%s%s %.9g" : "%s%s %g",
@@ -91,6 +92,12 @@ std::string table_text(const RunReport& report) {
                static_cast<double>(p.*parameter.field));
     }
     text += "\n\n";
+    return text;
+}
+
+std::string table_text(const RunReport& report) {
+    const RunTotals& totals = report.run->totals;
+    std::string text;
     text += "   t band    photons  deviation  predicted   entry index  exit index\n";
     text += "                          (deg)      (deg)\n";
     for (int b = 0; b < kBandCount; ++b) {

@@ -32,5 +32,12 @@ struct BandRow {
 
 BandRow band_row(const RunReport& report, int band);
 
+// "1 photon", "2 photons".
+std::string counted(uint64_t count, const char* noun);
+
+// The table's first lines, known before the run: the photons, the seed, the
+// scene and the parameters; printed before the progress bar.
+std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed);
+// The rest, from the run's results.
 std::string table_text(const RunReport& report);
 std::string json_text(const RunReport& report);

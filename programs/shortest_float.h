@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// How both programs print a parameter: the shortest decimal that reads back as
-// the same 32-bit float.
+// How both programs print a parameter: the fewest significant digits that
+// read back as the same 32-bit float, written out in place (100, 0.001) from
+// 1e-4 to below 1e16 and in e-notation (1e-5, 3.4028235e38) beyond. Zero is
+// 0 or -0; not finite, inf, -inf or nan.
 #pragma once
 
 #include <string>

@@ -46,11 +46,16 @@ TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
     const GlassRequest crossed = at_wavelengths(500, 600);
     GlassRequest dim = catalogue("crown");
     dim.white = 0.34;
-    GlassRequest huge = catalogue("crown");
-    huge.white = 1e39;
+    GlassRequest bright = catalogue("crown");
+    bright.white = 10.5;
     GlassRequest negative = catalogue("crown");
     negative.own_boosts = true;
     negative.boosts = {1.0, -1.5, 1.0};
+    GlassRequest strong = catalogue("crown");
+    strong.own_boosts = true;
+    strong.boosts = {0.0, 0.0, 103.0};
+    GlassRequest thin_fit = abbe(1.5, 0.2);
+    thin_fit.index_choice = IndexChoice::wavelengths;
     struct Case {
         GlassRequest request;
         const char* message;  // a part of the refusal
@@ -59,9 +64,14 @@ TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
         {red_far, "red wavelength 1200 nm is outside 300 to 1000 nm"},
         {violet_near, "violet wavelength 299 nm is outside"},
         {crossed, "the violet wavelength (600 nm) must be below the red one (500 nm)"},
-        {dim, "white K 0.34 is below 0.35"},
-        {huge, "the boosts do not fit a 32-bit float"},
-        {negative, "a boost below -1 makes the factor negative"},
+        {dim, "white K 0.34 is outside 0.35 to 10.2"},
+        {bright, "white K 10.5 is outside 0.35 to 10.2"},
+        {negative, "a boost must be from -1 to 100, not -1.5"},
+        {strong, "a boost must be from -1 to 100, not 103"},
+        // An Abbe fit far from any glass: its indices leave 1 to 4, or are none.
+        {thin_fit, "Cauchy fit to n_d 1.5, V_d 0.2 gives ior_red 0.379606, and an index must be"},
+        {abbe(1.5, 0.2), "gives ior_magenta 4.34195"},
+        {abbe(1.5, 1e-300), "gives ior_red -inf"},
         {abbe(1.0, 60.0), "n_d 1 must be a number above 1"},
         {abbe(1.5, 0.0), "Abbe number 0 must be a number above 0"},
         {indices(0.5, 1.5), "indices of refraction must be from 1 to 4, not 0.5"},
@@ -77,16 +87,27 @@ TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
     // The limits themselves are glasses.
     GlassRequest least_white = catalogue("crown");
     least_white.white = kLeastWhite;
+    GlassRequest greatest_white = catalogue("crown");
+    greatest_white.white = kGreatestWhite;
+    GlassRequest greatest_boost = catalogue("crown");
+    greatest_boost.own_boosts = true;
+    greatest_boost.boosts = {kGreatestBoost, kGreatestBoost, kGreatestBoost};
     GlassRequest least_boost = indices(kLeastIndex, kGreatestIndex);
     least_boost.own_boosts = true;
     least_boost.boosts = {kLeastBoost, kLeastBoost, kLeastBoost};
     GlassRequest widest = at_wavelengths(kLongestWavelength_nm, kShortestWavelength_nm);
     widest.name = "water";
-    for (const GlassRequest& request : {least_white, least_boost, widest}) {
+    for (const GlassRequest& request :
+         {least_white, greatest_white, least_boost, greatest_boost, widest}) {
         GlassChoice choice;
         std::string error;
         EXPECT_TRUE(choose_glass(request, &choice, &error)) << error;
     }
+    // At the greatest K, boost_magenta is the greatest boost itself.
+    GlassChoice choice;
+    std::string error;
+    ASSERT_TRUE(choose_glass(greatest_white, &choice, &error)) << error;
+    EXPECT_EQ(static_cast<double>(choice.params.boost_magenta), kGreatestBoost);
 }
 
 // A catalogue glass's index taken where its source gives no formula is still

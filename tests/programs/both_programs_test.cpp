@@ -52,7 +52,24 @@ TEST(BothPrograms, RefuseTheSameBadInputAlike) {
         // Out of range: one range for an option in both programs.
         {{"--glass", "crown", "--white", "0.3"},
          {"crown", "--white", "0.3"},
-         "--white \"0.3\": out of range, must be at least 0.35"},
+         "--white \"0.3\": out of range, must be from 0.35 to 10.2"},
+        // --white's upper limit: boost_magenta, 10K - 2, would pass 100.
+        {{"--glass", "crown", "--white", "10.5"},
+         {"crown", "--white", "10.5"},
+         "--white \"10.5\": out of range, must be from 0.35 to 10.2"},
+        {{"--glass", "crown", "--white", "1e30"},
+         {"crown", "--white", "1e30"},
+         "--white \"1e30\": out of range, must be from 0.35 to 10.2"},
+        // One range for a boost, however it is given: below -1 the energy
+        // turns negative.
+        {{"--boost-magenta", "103"},
+         {"crown", "--boosts", "0", "0", "103"},
+         "--boost-magenta \"103\": out of range, must be from -1 to 100",
+         "--boosts \"103\": out of range, must be from -1 to 100"},
+        {{"--boost-yellow", "-100"},
+         {"crown", "--boosts", "-100", "0", "0"},
+         "--boost-yellow \"-100\": out of range, must be from -1 to 100",
+         "--boosts \"-100\": out of range, must be from -1 to 100"},
         {{"--ior-magenta=4.5"},
          {"--ior-red", "1.5", "--ior-magenta=4.5"},
          "--ior-magenta \"4.5\": out of range, must be from 1 to 4"},
@@ -138,6 +155,32 @@ TEST(BothPrograms, WarnOfAGlassFormulaExtrapolated) {
     EXPECT_EQ(glass({"diamond", "--red-nm", "640"}).err, "");
     // Fitted at the pure hues, whose wavelengths lie inside the formula's range.
     EXPECT_EQ(glass({"diamond"}).err, "");
+}
+
+// A write to standard output that fails is reported, with exit status 1:
+// the table, the parameters, the help and the version alike.
+TEST(BothPrograms, ReportAFailedWriteOfStandardOutput) {
+    const std::string folder = make_temporary_folder();
+    const struct {
+        const char* program;
+        const char* name;
+        Arguments arguments;
+    } cases[] = {
+        {IRISFAN_PRISM_PATH, "irisfan-prism", {"--photons", "1000", "--out", folder + "/out.png"}},
+        {IRISFAN_PRISM_PATH, "irisfan-prism", {"--help"}},
+        {IRISFAN_PRISM_PATH, "irisfan-prism", {"--version"}},
+        {IRISFAN_GLASS_PATH, "irisfan-glass", {"crown"}},
+        {IRISFAN_GLASS_PATH, "irisfan-glass", {"--list"}},
+        {IRISFAN_GLASS_PATH, "irisfan-glass", {"--help"}},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.name + (" " + ::testing::PrintToString(c.arguments));
+        const CommandResult run = run_command(c.program, c.arguments, StandardOutput::unread_pipe);
+        EXPECT_EQ(run.exit_code, 1) << label;
+        EXPECT_EQ(run.err, std::string(c.name) + ": cannot write standard output: Broken pipe\n")
+            << label;
+    }
+    remove_folder(folder);
 }
 
 // --help and -h print the generated help and win over any error, before or

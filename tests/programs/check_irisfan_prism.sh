@@ -120,7 +120,8 @@ mkdir "$lib"
 cp "$library" "$lib/irisfan.so"
 head -c 1000 "$library" >"$lib/cut.so"
 in_lib() { (cd "$lib" && "$prism" --photons 1000 --size 16x16 --out "$work/lib.png" "$@"); }
-in_lib --library irisfan.so | grep -q '^irisfan-prism: irisfan.so, version' ||
+in_lib --library irisfan.so >"$work/lib.txt" &&
+  grep -q '^irisfan-prism: irisfan.so, version' "$work/lib.txt" ||
   fail "--library with a bare name in its folder"
 for refused in \
   'cut.so|--library: cannot load cut.so: not a whole 32-bit i386 shared library: segment 0 ends at byte' \

@@ -103,6 +103,20 @@ outputs_as() {
   err=$(run --out "$d/folder.png" 2>&1) && fail "a folder as --out: exit status 0"
   grep -qF 'cannot write: Is a directory' <<<"$err" || fail "a folder as --out: said '$err'"
 
+  # One file for both outputs is refused before any work, however it is
+  # spelt: the same name, another path to it, a link to it, or standard
+  # output twice. The file is left as it was.
+  as_user sh -c "echo old >'$d/both'; ln -s both '$d/both-link'; ln '$d/both' '$d/both-hard'"
+  for pair in "$d/both|$d/both" "$d/both|$d/../$who/both" "$d/both|$d/both-link" \
+    "$d/both-hard|$d/both" "$d/new-both|$d/./new-both" "-|$d/stdout"; do
+    err=$(run --out "${pair%%|*}" --json "${pair#*|}" 2>&1 >/dev/null)
+    code=$?
+    [ $code -eq 2 ] && grep -qF -- "are the same file" <<<"$err" ||
+      fail "one file for both outputs ($pair): status $code, said '$err'"
+  done
+  [ "$(cat "$d/both")" = old ] && [ ! -e "$d/new-both" ] ||
+    fail "a refused run changed the file it was given twice"
+
   owner_cases
 
   # Nothing temporary is left anywhere.

@@ -42,7 +42,8 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         const char* message;  // a part of what stderr must say
     } cases[] = {
         // unknown glass, with the nearest names
-        {{"crwn"}, "unknown glass \"crwn\"; nearest: crown"},
+        {{"crwn"},
+         "unknown glass \"crwn\"; nearest: crown, water, diamond (--list shows them all)"},
         {{"diamnod", "--white", "1"}, "nearest: diamond"},
         // not a number
         {{"--abbe", "1.5", "x"}, "--abbe \"x\": not a number"},
@@ -63,11 +64,20 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{"crown", "--fit", "--violet-nm", "410"}, "--violet-nm excludes --fit"},
         {{"--ior-red", "1.5", "--ior-magenta", "1.6", "--fit"}, "--ior-red excludes --fit"},
         // white balance below the least K, and boosts that give negative energy
-        {{"crown", "--white", "0.34"}, "--white \"0.34\": out of range, must be at least 0.35"},
+        {{"crown", "--white", "0.34"}, "--white \"0.34\": out of range, must be from 0.35 to 10.2"},
         {{"crown", "--white", "-1"}, "--white \"-1\": out of range"},
-        {{"crown", "--white", "1e39"}, "do not fit a 32-bit float"},
         {{"crown", "--boosts", "1", "-1.5", "1"},
-         "--boosts \"-1.5\": out of range, must be at least -1"},
+         "--boosts \"-1.5\": out of range, must be from -1 to 100"},
+        // An Abbe fit whose indices no glass has, or none at all, refused
+        // under the option.
+        {{"--abbe", "1.5", "0.2"},
+         "--abbe \"1.5 0.2\": Cauchy fit to n_d 1.5, V_d 0.2 gives ior_magenta 4.34195, and an "
+         "index must be from 1 to 4"},
+        {{"--abbe", "1.5", "0.2", "--indices", "wavelengths"},
+         "--abbe \"1.5 0.2\": Cauchy fit to n_d 1.5, V_d 0.2 gives ior_red 0.379606"},
+        {{"--abbe", "1.5", "1e-300", "--format", "json"},
+         "--abbe \"1.5 1e-300\": Cauchy fit to n_d 1.5, V_d 1e-300 gives ior_red -inf"},
+        {{"--abbe", "3.9", "20", "--format", "pairs"}, "gives ior_magenta 4.06483"},
         // the Abbe fit and given indices
         {{"--abbe", "1", "60"}, "--abbe \"1\": out of range, must be above 1"},
         {{"--abbe", "1.5", "0"}, "--abbe \"0\": out of range, must be above 0"},
@@ -254,24 +264,6 @@ TEST(Command, ListAndHelp) {
     for (const char* line : {"Usage: irisfan-glass [OPTIONS] [GLASS]", "\n  --abbe ND VD",
                              "\n  --boosts Y C M", "\n  --format F", "\n  --list"}) {
         EXPECT_NE(help.out.find(line), std::string::npos) << line << " in\n" << help.out;
-    }
-}
-
-TEST(ShortestFloat, ReadsBackAsTheSameFloatWithNoDigitToSpare) {
-    EXPECT_EQ(shortest_float(1.5f), "1.5");
-    EXPECT_EQ(shortest_float(1.7f), "1.7");
-    EXPECT_EQ(shortest_float(static_cast<float>(29.0 / 6.0)), "4.8333335");
-    EXPECT_EQ(shortest_float(0.0f), "0");
-    std::mt19937 engine(7);
-    for (int i = 0; i < 100000; ++i) {
-        const uint32_t pattern = engine();
-        float value;
-        std::memcpy(&value, &pattern, sizeof value);
-        if (!std::isfinite(value)) {
-            continue;
-        }
-        const std::string text = shortest_float(value);
-        ASSERT_EQ(bits(std::strtof(text.c_str(), nullptr)), pattern) << text;
     }
 }
 

@@ -47,3 +47,21 @@ TEST(PrismOptions, GlassWithoutWhiteIsBalancedToOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// "min" is read without regard to case, as glass names are.
+TEST(PrismOptions, MinIsReadInAnyCase) {
+    for (const char* min : {"min", "MIN", "Min"}) {
+        PrismOptions options;
+        std::string text;
+        const char* angle[] = {"irisfan-prism", "--incidence", "30"};
+        ASSERT_EQ(parse_prism_options(3, angle, &options, &text), Parsed::go_on) << text;
+        EXPECT_FALSE(options.incidence_min);
+        const char* given[] = {"irisfan-prism", "--incidence", min};
+        ASSERT_EQ(parse_prism_options(3, given, &options, &text), Parsed::go_on) << text;
+        EXPECT_TRUE(options.incidence_min) << min;
+    }
+}
+
+}  // namespace

@@ -24,6 +24,12 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--photons", "abc"}, "--photons \"abc\": not a whole number", 2},
         {{"--photons", "2.5"}, "--photons \"2.5\": not a whole number", 2},
         {{"--photons", "1e6"}, "--photons \"1e6\": not a whole number", 2},
+        {{"--photons", "0x10"}, "--photons \"0x10\": not a whole number", 2},
+        {{"--photons", "5."}, "--photons \"5.\": not a whole number", 2},
+        {{"--seed", "1e3"}, "--seed \"1e3\": not a whole number", 2},
+        {{"--seed", "0x10"}, "--seed \"0x10\": not a whole number", 2},
+        // An option is never taken for a value; ./-name is a file's name.
+        {{"--out", "--json", "DIR/x.json"}, "--out needs a value (FILE.png)", 2},
         {{"--photons", "0"}, "--photons \"0\": out of range, must be from 1 to 1000000000", 2},
         {{"--threads", "0"}, "--threads \"0\": out of range, must be from 1 to 64", 2},
         {{"--threads", "1.0"}, "--threads \"1.0\": not a whole number", 2},
@@ -42,10 +48,12 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          2},
         {{"--apex", "120"}, "--incidence \"min\": no ray has minimum deviation", 2},
         {{"--ior-red", "x1.5"}, "--ior-red \"x1.5\": not a number", 2},
-        {{"--boost-cyan", "1e9"},
-         "--boost-cyan \"1e9\": out of range, must be from -100 to 100",
+        {{"--boost-cyan", "1e9"}, "--boost-cyan \"1e9\": out of range, must be from -1 to 100", 2},
+        // The hint is one that works here: irisfan-prism has no --list.
+        {{"--glass", "crwn"},
+         "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown, water, diamond "
+         "(irisfan-glass --list shows them all)",
          2},
-        {{"--glass", "crwn"}, "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown", 2},
         // The reference beam needs a glass with a formula, that the prism lets
         // out: diamond at 70 degrees meets total internal reflection at the
         // second face for every wavelength.

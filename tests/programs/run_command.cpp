@@ -2,6 +2,7 @@
 #include "tests/programs/run_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@ int temporary_file(std::string* path) {
 
 }  // namespace
 
-CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments) {
+CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments,
+                          StandardOutput out) {
     CommandResult result;
     std::string out_path, err_path;
     const int out_fd = temporary_file(&out_path);
@@ -52,15 +54,30 @@ CommandResult run_command(const std::string& program, const std::vector<std::str
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    int unread[2] = {-1, -1};
+    if (out == StandardOutput::unread_pipe && pipe(unread) != 0) {
+        result.err = "cannot make a pipe";
+        return result;
+    }
     const pid_t child = fork();
     if (child == 0) {
-        dup2(out_fd, STDOUT_FILENO);
+        if (out == StandardOutput::unread_pipe) {
+            close(unread[0]);
+            signal(SIGPIPE, SIG_IGN);
+            dup2(unread[1], STDOUT_FILENO);
+        } else {
+            dup2(out_fd, STDOUT_FILENO);
+        }
         dup2(err_fd, STDERR_FILENO);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out_fd);
     close(err_fd);
+    if (out == StandardOutput::unread_pipe) {
+        close(unread[0]);
+        close(unread[1]);
+    }
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         result.exit_code = WEXITSTATUS(status);

@@ -12,7 +12,13 @@ struct CommandResult {
     std::string err;
 };
 
-CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments);
+// Where the program's standard output goes: a file whose text is collected,
+// or a pipe that nobody reads (closed, with SIGPIPE ignored, so that each
+// write fails with "Broken pipe").
+enum class StandardOutput { collected, unread_pipe };
+
+CommandResult run_command(const std::string& program, const std::vector<std::string>& arguments,
+                          StandardOutput out = StandardOutput::collected);
 
 // A new, empty folder for what a run writes.
 std::string make_temporary_folder();
