@@ -112,6 +112,13 @@ jq -e '(keys - ["reference"]) == (input | keys) and
   "$work/reference.json" "$work/glass.json" >/dev/null ||
   fail "--reference: $(cat "$work/reference.json")"
 
+# One of a thing is singular in the table.
+"$prism" --photons 1 --threads 1 --size 16x16 --out "$work/one.png" >"$work/one.txt" ||
+  fail "a run of one photon"
+grep -q '^1 photon, seed 1,' "$work/one.txt" &&
+  grep -q '^wrote .* (16x16, 1 photon path drawn) in .* s on 1 thread$' "$work/one.txt" ||
+  fail "one photon, path or thread: $(cat "$work/one.txt")"
+
 # --library is a file path: a bare name is the file in the current folder,
 # never one of the system's library path; a copy cut short gets a message,
 # not a fault.

@@ -38,6 +38,9 @@ outputs_as() {
   run --out "$long" || fail "a 250-character name"
   is_png "$long" || fail "a 250-character name was not written"
 
+  # A name that starts with a dash, given as ./-name.
+  (cd "$d" && run --out ./-dash.png) && is_png "$d/-dash.png" || fail "--out ./-dash.png"
+
   # A regular file keeps its mode; hard links stay one file.
   as_user sh -c "echo old >'$d/private'; chmod 600 '$d/private'"
   run --out "$d/private" || fail "private file"
