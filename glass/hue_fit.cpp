@@ -17,7 +17,7 @@ double minimum_deviation(double apex, double n) {
 
 double hue_wavelength(int hue) {
     double nm = NAN;
-    ramp_wavelength(kRampHues[hue].t, &nm);
+    ramp_wavelength(kRampHues[hue], &nm);
     return nm;
 }
 

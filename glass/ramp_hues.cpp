@@ -3,13 +3,7 @@
 
 #include "glass/dominant_wavelength.h"
 #include "glass/srgb.h"
-#include "plugin/colour_ramp.h"
 
-Rgb ramp_colour(double t) {
-    const Color weights = spectrum_weights(t);
-    return {weights.r, weights.g, weights.b};
-}
-
-bool ramp_wavelength(double t, double* wavelength_nm) {
-    return dominant_wavelength(xyz_from_linear_srgb(ramp_colour(t)), wavelength_nm);
+bool ramp_wavelength(const RampHue& hue, double* wavelength_nm) {
+    return dominant_wavelength(xyz_from_linear_srgb(hue.colour), wavelength_nm);
 }

@@ -8,19 +8,18 @@
 struct RampHue {
     const char* name;
     double t;
+    Rgb colour;  // the ramp's colour there, taken as linear sRGB
 };
 
 // Red to blue have a wavelength; magenta, the ramp's far end, mixes the two
-// ends of the spectrum and has none.
-constexpr RampHue kRampHues[] = {{"red", 0.0},  {"yellow", 0.2}, {"green", 0.4},
-                                 {"cyan", 0.6}, {"blue", 0.8},   {"magenta", 1.0}};
+// ends of the spectrum and has none. The loaded library splits a white photon
+// into exactly these colours at these t (tests/plugin/colour_ramp_test.cpp).
+constexpr RampHue kRampHues[] = {
+    {"red", 0.0, {1.0, 0.0, 0.0}},   {"yellow", 0.2, {0.5, 0.5, 0.0}},
+    {"green", 0.4, {0.0, 1.0, 0.0}}, {"cyan", 0.6, {0.0, 0.5, 0.5}},
+    {"blue", 0.8, {0.0, 0.0, 1.0}},  {"magenta", 1.0, {0.5, 0.0, 0.5}}};
 constexpr int kRampHueCount = 6;
 constexpr int kSpectralHueCount = 5;  // the first five
 
-// The shader's own ramp colour at t (plugin/colour_ramp.h), taken as linear
-// sRGB: pure red (1, 0, 0), yellow (0.5, 0.5, 0), green (0, 1, 0), cyan
-// (0, 0.5, 0.5), blue (0, 0, 1) and magenta (0.5, 0, 0.5) at the hues' t.
-Rgb ramp_colour(double t);
-
-// The dominant wavelength of the ramp's colour at t; false where it has none.
-bool ramp_wavelength(double t, double* wavelength_nm);
+// The dominant wavelength of the hue's colour; false where it has none.
+bool ramp_wavelength(const RampHue& hue, double* wavelength_nm);

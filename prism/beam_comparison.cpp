@@ -35,7 +35,7 @@ BeamComparison compare_beams(const RunResult& run, const SceneGeometry& scene,
         const double landed = static_cast<double>(run.hues.landed[h]);
         hue.irisfan_deg = hue.photons > 0 ? degrees(run.hues.deviation[h] / count) : NAN;
         hue.irisfan_along = run.hues.landed[h] > 0 ? run.hues.screen_along[h] / landed : NAN;
-        hue.has_wavelength = ramp_wavelength(hue.t, &hue.wavelength_nm);
+        hue.has_wavelength = ramp_wavelength(kRampHues[h], &hue.wavelength_nm);
         hue.wavelength_nm = hue.has_wavelength ? hue.wavelength_nm : NAN;
         hue.reference_deg = NAN;
         hue.reference_along = NAN;

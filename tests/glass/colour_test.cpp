@@ -146,18 +146,13 @@ TEST(DominantWavelength, PurplesAndWhiteHaveNone) {
     EXPECT_FALSE(dominant_wavelength({0.0, 0.0, 0.0}, nullptr));
 }
 
-// The hues' t are where the ramp (plugin/colour_ramp.h) is pure: its
-// comment's corners, exactly.
-TEST(RampHues, AreThePureColoursOfTheShadersRamp) {
-    const Rgb expected[kRampHueCount] = {{1.0, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.0, 1.0, 0.0},
-                                         {0.0, 0.5, 0.5}, {0.0, 0.0, 1.0}, {0.5, 0.0, 0.5}};
+// Red to blue have a dominant wavelength; magenta has none. (That the
+// library's ramp gives these colours is tested through its exports, in
+// tests/plugin/colour_ramp_test.cpp.)
+TEST(RampHues, RedToBlueHaveAWavelengthMagentaNone) {
     for (int h = 0; h < kRampHueCount; ++h) {
-        const Rgb c = ramp_colour(kRampHues[h].t);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(channel(c, k), channel(expected[h], k)) << kRampHues[h].name;
-        }
         double nm = 0.0;
-        EXPECT_EQ(ramp_wavelength(kRampHues[h].t, &nm), h < kSpectralHueCount) << kRampHues[h].name;
+        EXPECT_EQ(ramp_wavelength(kRampHues[h], &nm), h < kSpectralHueCount) << kRampHues[h].name;
     }
 }
 

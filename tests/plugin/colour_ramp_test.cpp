@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "glass/ramp_hues.h"
 #include "tests/support/library_fixture.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST_F(ColourRampTest, WhitePhotonSplitTable) {
         EXPECT_EQ(bits(photon.ior_in), bits(1.0f));
         EXPECT_EQ(bits(photon.ior_out), bits(c.index));
         expect_same_bits(photon.outgoing, c.outgoing);
+    }
+}
+
+// The glass tool compares the ramp's pure hues with real light by the colours
+// it takes them to be (glass/ramp_hues.h): with no boost, a white photon of
+// energy (1, 1, 1) leaves with exactly that colour at each hue's t. Magenta's
+// is the ramp's just below 1, since from 1.0 on the factor is 0.
+TEST_F(ColourRampTest, PureHuesAreTheColoursTheGlassToolTakes) {
+    params = {1.5f, 1.7f, 0.0f, 0.0f, 0.0f};
+    for (const RampHue& hue : kRampHues) {
+        SCOPED_TRACE(hue.name);
+        const double t = hue.t < 1.0 ? hue.t : 0.9999999999;
+        const SeenByHost photon = see({1, 1, 1, 0}, t);
+        expect_same_bits(photon.outgoing,
+                         {static_cast<float>(hue.colour.r), static_cast<float>(hue.colour.g),
+                          static_cast<float>(hue.colour.b), 0.0f});
     }
 }
 
