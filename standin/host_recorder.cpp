@@ -26,6 +26,20 @@ void reset_host_recorder() {
     host_recorder() = HostRecorder{};
 }
 
+const char* host_call_name(HostCallKind kind) {
+    switch (kind) {
+        case HostCallKind::random:
+            return "mi_random";
+        case HostCallKind::phen_eval:
+            return "mi_phen_eval";
+        case HostCallKind::refraction_dir:
+            return "mi_refraction_dir";
+        case HostCallKind::photon_transmission_specular:
+            return "mi_photon_transmission_specular";
+    }
+    return "?";
+}
+
 STANDIN_HOST_FUNCTION double IRISFAN_CALL mi_random() {
     HostRecorder& recorder = host_recorder();
     HostCall call{HostCallKind::random};

@@ -55,6 +55,9 @@ HostRecorder& host_recorder();
 // Clears this thread's calls and script.
 void reset_host_recorder();
 
+// The host function's name, as the library binds it.
+const char* host_call_name(HostCallKind kind);
+
 // The library calls these on the stack it was called on, which a host built by
 // another compiler may leave aligned to 4 bytes only (misaligned_stack_test);
 // this compiler's code may assume 16, so on 32-bit x86 they realign on entry.

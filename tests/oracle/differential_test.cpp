@@ -17,6 +17,7 @@
 #include "tests/oracle/side_by_side.h"
 #include "tests/support/hostile_classes.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/load_or_abort.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ constexpr long kRandomPhotons = 1000000;
 #endif
 
 const ShaderLibrary& loaded_oracle() {
-    static const ShaderLibrary library = [] {
-        ShaderLibrary loaded;
-        std::string error;
-        if (!load_shader_library(IRISFAN_ORACLE_PATH, &loaded, &error)) {
-            ADD_FAILURE() << error;
-            std::abort();
-        }
-        return loaded;
-    }();
+    static const ShaderLibrary library = load_or_abort(IRISFAN_ORACLE_PATH);
     return library;
 }
 

@@ -60,20 +60,6 @@ std::vector<unsigned char> copy_of(const std::vector<HostSpan>& spans) {
     return bytes;
 }
 
-const char* kind_name(HostCallKind kind) {
-    switch (kind) {
-        case HostCallKind::random:
-            return "mi_random";
-        case HostCallKind::phen_eval:
-            return "mi_phen_eval";
-        case HostCallKind::refraction_dir:
-            return "mi_refraction_dir";
-        case HostCallKind::photon_transmission_specular:
-            return "mi_photon_transmission_specular";
-    }
-    return "?";
-}
-
 std::string hex(uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "%" PRIx64, value);
@@ -144,7 +130,7 @@ class Differences {
         if (!in_call_) {
             return what;
         }
-        return "call " + std::to_string(call_) + " (" + kind_name(kind_) + ") " + what;
+        return "call " + std::to_string(call_) + " (" + host_call_name(kind_) + ") " + what;
     }
 
     NanPayloads nan_payloads_;
@@ -248,8 +234,8 @@ std::string first_difference(const PhotonRun& library, const PhotonRun& oracle,
         const SeenCall& a = library.calls[i];
         const SeenCall& b = oracle.calls[i];
         if (a.call.kind != b.call.kind) {
-            return "call " + std::to_string(i) + ": " + kind_name(a.call.kind) +
-                   " from the library, " + kind_name(b.call.kind) + " from the oracle";
+            return "call " + std::to_string(i) + ": " + host_call_name(a.call.kind) +
+                   " from the library, " + host_call_name(b.call.kind) + " from the oracle";
         }
         d.at_call(i, a.call.kind);
         compare_call(a, b, &d);

@@ -6,15 +6,11 @@
 
 #include "prism/run_totals.h"
 #include "standin/host_seam.h"
+#include "tests/support/load_or_abort.h"
 
 const ShaderLibrary& library_bound_to_scene() {
     static const ShaderLibrary library = [] {
-        ShaderLibrary loaded;
-        std::string error;
-        if (!load_shader_library(IRISFAN_LIBRARY_PATH, &loaded, &error)) {
-            ADD_FAILURE() << error;
-            std::abort();
-        }
+        ShaderLibrary loaded = load_or_abort(IRISFAN_LIBRARY_PATH);
         loaded.set_module_handle(standin_self_module());
         return loaded;
     }();

@@ -5,17 +5,10 @@
 #include <string>
 
 #include "standin/host_seam.h"
+#include "tests/support/load_or_abort.h"
 
 const ShaderLibrary& loaded_irisfan() {
-    static const ShaderLibrary library = [] {
-        ShaderLibrary loaded;
-        std::string error;
-        if (!load_shader_library(IRISFAN_LIBRARY_PATH, &loaded, &error)) {
-            ADD_FAILURE() << error;
-            std::abort();
-        }
-        return loaded;
-    }();
+    static const ShaderLibrary library = load_or_abort(IRISFAN_LIBRARY_PATH);
     return library;
 }
 

@@ -29,20 +29,6 @@ std::string format(const char* pattern, ...) {
     return text;
 }
 
-const char* kind_name(HostCallKind kind) {
-    switch (kind) {
-        case HostCallKind::random:
-            return "mi_random";
-        case HostCallKind::phen_eval:
-            return "mi_phen_eval";
-        case HostCallKind::refraction_dir:
-            return "mi_refraction_dir";
-        case HostCallKind::photon_transmission_specular:
-            return "mi_photon_transmission_specular";
-    }
-    return "?";
-}
-
 }  // namespace
 
 std::string broken_photon_rule(const Color* energy, const Color& energy_before,
@@ -58,8 +44,8 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
             return std::string();
         }
         return photon + format("call %u is %s, expected %s", static_cast<unsigned>(next),
-                               next < calls.size() ? kind_name(calls[next].kind) : "missing",
-                               kind_name(kind));
+                               next < calls.size() ? host_call_name(calls[next].kind) : "missing",
+                               host_call_name(kind));
     };
 
     const float* const slots[5] = {&params->ior_red, &params->ior_magenta, &params->boost_yellow,
