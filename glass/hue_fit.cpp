@@ -36,7 +36,7 @@ HueMatch match_hues(const Dispersion& glass, double ior_red, double ior_magenta)
         hue.t = kRampHues[h].t;
         hue.wavelength_nm = hue_wavelength(h);
         hue.glass_index = refractive_index(glass, hue.wavelength_nm);
-        hue.shader_index = (ior_magenta - ior_red) * hue.t + ior_red;
+        hue.shader_index = shader_index_at(ior_red, ior_magenta, hue.t);
         hue.index_error = hue.shader_index - hue.glass_index;
         hue.deviation_error_arcmin =
             (minimum_deviation(apex, hue.shader_index) - minimum_deviation(apex, hue.glass_index)) *

@@ -11,6 +11,13 @@
 #include "glass/dispersion.h"
 #include "glass/ramp_hues.h"
 
+// The shader's index at t, as the fit models it: the straight line from
+// ior_red at t = 0 to ior_magenta at t = 1, in double, before the library's
+// one rounding to float.
+inline double shader_index_at(double ior_red, double ior_magenta, double t) {
+    return (ior_magenta - ior_red) * t + ior_red;
+}
+
 // The prism the index errors are translated through, at minimum deviation.
 constexpr double kFitPrismApex_deg = 60.0;
 

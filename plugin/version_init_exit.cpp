@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The photon entry point's companions: version, init and exit. Shared by the
-// library and the floors it is measured against, so that a host loads each
-// of them the same way.
+// The three exports beside the photon entry point: version, init and exit.
+// Shared by the library and the floors it is measured against, so that a host
+// loads each of them the same way.
 #include "irisfan/irisfan.h"
 
 IRISFAN_EXPORT int IRISFAN_CALL irisfan_version(void) {

@@ -29,9 +29,12 @@ int main(int argc, char** argv) {
             if (choice.indices_refused && line.request.source == GlassRequest::abbe) {
                 error = "--abbe \"" + line.abbe_given + "\": " + error;
             }
+            // An unknown name is refused under its argument, as irisfan-prism
+            // refuses it under --glass.
             if (line.request.source == GlassRequest::catalogue &&
                 find_glass(line.request.name) == nullptr) {
-                error += " (--list shows them all)";
+                error =
+                    "GLASS \"" + line.request.name + "\": " + error + " (--list shows them all)";
             }
             return report_failure(program, error, kExitBadInput);
         }

@@ -7,12 +7,14 @@
 
 #include <cstddef>
 
+/// Owned by the host; the plug-in only reads it. What each parameter means is
+/// written once, in kIrisfanParameters below.
 struct irisfan_params {
-    float ior_red;        ///< byte 0: index of refraction at spectrum position 0 (red).
-    float ior_magenta;    ///< byte 4: index of refraction at spectrum position 1 (magenta).
-    float boost_yellow;   ///< byte 8: extra energy peaking at 0.2, acting below 0.4.
-    float boost_cyan;     ///< byte 12: extra energy peaking at 0.6, acting from 0.4 to 0.8.
-    float boost_magenta;  ///< byte 16: extra energy rising towards 1, acting from 0.8 to 1.
+    float ior_red;        ///< byte 0.
+    float ior_magenta;    ///< byte 4.
+    float boost_yellow;   ///< byte 8.
+    float boost_cyan;     ///< byte 12.
+    float boost_magenta;  ///< byte 16.
 };
 
 static_assert(offsetof(irisfan_params, ior_red) == 0);

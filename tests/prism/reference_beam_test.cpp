@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glass/catalogue.h"
+#include "glass/hue_fit.h"
 #include "glass/spectral_colour.h"
 #include "prism/beam_comparison.h"
 #include "prism/fan_spread.h"
@@ -180,8 +181,7 @@ TEST(ReferenceBeam, ComparisonPutsEachHueWhereEachBeamSendsIt) {
         // at red, the ramp's end. Across a band of 0.002 the deviation is
         // linear to far below 0.1 arcminute.
         const double mean_t = hue.t == 0.0 ? kHueBandHalfWidth / 2.0 : hue.t;
-        const double shader_index =
-            (static_cast<double>(params.ior_magenta) - params.ior_red) * mean_t + params.ior_red;
+        const double shader_index = shader_index_at(params.ior_red, params.ior_magenta, mean_t);
         EXPECT_NEAR(hue.irisfan_deg, prism_deviation(apex, incidence, shader_index) * 180.0 / kPi,
                     0.1 / 60.0);
         const double expected =

@@ -177,6 +177,11 @@ else
 fi
 outputs_as
 if [ "$(id -u)" = 0 ]; then
+  # nobody may not reach the build tree (a checkout in a private home folder):
+  # it runs copies of the program and of the plug-in beside it.
+  mkdir "$work/bin"
+  cp "$prism" "$(dirname "$prism")/irisfan.so" "$work/bin/"
+  prism="$work/bin/$(basename "$prism")"
   who=nobody
   user=nobody
   as="setpriv --reuid=nobody --regid=nogroup --clear-groups"

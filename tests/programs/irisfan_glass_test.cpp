@@ -43,7 +43,9 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
     } cases[] = {
         // unknown glass, with the nearest names
         {{"crwn"},
-         "unknown glass \"crwn\"; nearest: crown, water, diamond (--list shows them all)"},
+         "GLASS \"crwn\": unknown glass \"crwn\"; nearest: crown, water, diamond (--list shows "
+         "them "
+         "all)"},
         {{"diamnod", "--white", "1"}, "nearest: diamond"},
         // not a number
         {{"--abbe", "1.5", "x"}, "--abbe \"x\": not a number"},
