@@ -164,10 +164,12 @@ run() { # FOLDER PROGRAM ARGUMENT... (with the runner for a .exe)
     *) (cd "$folder" && "$program" "$@") ;;
   esac
 }
-# What may differ between runs: the library's path and the time taken.
+# What may differ between runs: the library's path, the time taken, and the
+# threads, one a core as each platform counts them (wine counts only the
+# cores the process may run on, Linux every core on line).
 table() {
   sed -E -e '1s/^irisfan-prism: .*, version /irisfan-prism: LIBRARY, version /' \
-    -e '$s/ in [0-9.]+ s on / in - s on /' "$1"
+    -e '$s/ in [0-9.]+ s on [0-9]+ threads?$/ in - s on - threads/' "$1"
 }
 mkdir "$work/reference"
 run "$work/reference" "$linux_build/irisfan-prism" >"$work/reference/stdout" ||
