@@ -28,7 +28,7 @@ enum class IndexChoice {
     wavelengths,  // the glass's index at red_nm and at violet_nm
 };
 // Measured through a 60-degree prism against the glass's real spectrum
-// (docs/spectral-reference.md), the fit puts the worst hue three to four
+// (docs/reference-beam.md), the fit puts the worst hue three to four and a half
 // times nearer where real glass sends it than the indices at 700 and 400 nm,
 // for every glass of the catalogue.
 constexpr IndexChoice kDefaultIndexChoice = IndexChoice::fit;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "prism/reference_beam.h"
 
-#include "glass/spectral_colour.h"
+#include "glass/wavelength_colour.h"
 #include "prism/photon_stream.h"
 #include "prism/snell.h"
 
@@ -41,7 +41,7 @@ ReferenceTrace trace_reference_photon(const SceneGeometry& scene, const Dispersi
                                       double wavelength_nm, double across) {
     ReferenceTrace trace{};
     trace.wavelength_nm = wavelength_nm;
-    trace.colour = spectral_colour(wavelength_nm);
+    trace.colour = wavelength_colour(wavelength_nm);
     const double n = refractive_index(glass, wavelength_nm);
 
     Vec2 position = scene.beam_centre + scene.beam_across * ((across - 0.5) * scene.beam_width);

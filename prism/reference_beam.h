@@ -11,7 +11,7 @@
 #include "prism/scene_host.h"
 
 // Where photon `index` of `count` starts across the beam and its wavelength,
-// stratified over the spectrum of equal energy (glass/spectral_colour.h):
+// stratified over the spectrum of equal energy (glass/wavelength_colour.h):
 // (index + u) / count of the way, u from the photon's own stream. The streams
 // are not the white beam's, so the two beams are independent samples.
 struct ReferenceDraws {
@@ -23,7 +23,7 @@ ReferenceDraws reference_draws(uint64_t seed, uint64_t index, uint64_t count);
 // All the host saw of one reference photon.
 struct ReferenceTrace {
     double wavelength_nm;
-    Rgb colour;  // spectral_colour(wavelength_nm), the energy it carries
+    Rgb colour;  // wavelength_colour(wavelength_nm), the energy it carries
     Vec2 points[kMaxGlassHits + 2];
     int point_count;
     int refraction_count;  // faces it was refracted or reflected at

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "glass/spectral_colour.h"
+#include "glass/wavelength_colour.h"
 #include "prism/prism_formula.h"
 #include "prism/progress.h"
 #include "prism/reference_beam.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "glass/catalogue.h"
-#include "glass/spectral_colour.h"
+#include "glass/wavelength_colour.h"
 #include "prism/beam_comparison.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"

@@ -9,8 +9,8 @@
 #include "glass/colour_matching.h"
 #include "glass/dominant_wavelength.h"
 #include "glass/ramp_hues.h"
-#include "glass/spectral_colour.h"
 #include "glass/srgb.h"
+#include "glass/wavelength_colour.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(SpectralColour, MeanOverTheSpectrumIsWhite) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     double sum[3] = {0.0, 0.0, 0.0};
     for (int i = 0; i < n; ++i) {
-        const Rgb c = spectral_colour(kSpectrumFirst_nm + width * (i + u(stream)) / n);
+        const Rgb c = wavelength_colour(kSpectrumFirst_nm + width * (i + u(stream)) / n);
         for (int k = 0; k < 3; ++k) {
             sum[k] += channel(c, k);
         }
@@ -89,8 +89,8 @@ TEST(SpectralColour, MeanOverTheSpectrumIsWhite) {
     // Linear between samples, the variation is the sum of the steps.
     double variation[3] = {0.0, 0.0, 0.0};
     for (double nm = kSpectrumFirst_nm; nm < kSpectrumLast_nm; nm += 5.0) {
-        const Rgb a = spectral_colour(nm);
-        const Rgb b = spectral_colour(nm + 5.0);
+        const Rgb a = wavelength_colour(nm);
+        const Rgb b = wavelength_colour(nm + 5.0);
         for (int k = 0; k < 3; ++k) {
             variation[k] += std::fabs(channel(b, k) - channel(a, k));
         }
@@ -100,7 +100,7 @@ TEST(SpectralColour, MeanOverTheSpectrumIsWhite) {
     }
     // Spectral colours lie outside the sRGB gamut: the green of blue-green
     // light is negative in red, and that stays in the sums.
-    EXPECT_LT(spectral_colour(500.0).r, 0.0);
+    EXPECT_LT(wavelength_colour(500.0).r, 0.0);
 }
 
 // Colorimetry's dominant wavelengths of the sRGB primaries, as whole

@@ -8,7 +8,7 @@
 
 #include "glass/catalogue.h"
 #include "glass/hue_fit.h"
-#include "glass/spectral_colour.h"
+#include "glass/wavelength_colour.h"
 #include "prism/beam_comparison.h"
 #include "prism/fan_spread.h"
 #include "prism/reference_beam.h"
@@ -54,7 +54,7 @@ TEST(ReferenceBeam, DeviationAtAWavelengthIsThePrismFormulasWithItsIndex) {
                 EXPECT_EQ(trace.refraction_count, 2);
                 EXPECT_TRUE(trace.landed);
                 EXPECT_NEAR(deviation_of(scene, trace.exit_direction), expected, 0x1p-24);
-                EXPECT_EQ(trace.colour.r, spectral_colour(nm).r);
+                EXPECT_EQ(trace.colour.r, wavelength_colour(nm).r);
             }
         }
     }
@@ -123,7 +123,7 @@ TEST(ReferenceBeam, RunLandsTheWholeSpectrumAsWhite) {
     const double step = 0.01;
     double sum = 0.0;
     for (double nm = kSpectrumFirst_nm; nm < kSpectrumLast_nm; nm += step) {
-        const Rgb c = spectral_colour(nm + step / 2.0);
+        const Rgb c = wavelength_colour(nm + step / 2.0);
         sum += luminance(c.r, c.g, c.b) * step;
         below.push_back(sum);
     }

@@ -12,7 +12,7 @@ constexpr double kSpectrumLast_nm = 780.0;
 // The colour matching functions at the wavelength, in linear sRGB, each
 // channel scaled so that the mean over the spectrum above is (1, 1, 1): the
 // colour of the white beam. Outside the sRGB gamut a channel is negative.
-Rgb spectral_colour(double wavelength_nm);
+Rgb wavelength_colour(double wavelength_nm);
 
 // The three scales.
-Rgb spectral_colour_scale();
+Rgb wavelength_colour_scale();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "glass/spectral_colour.h"
+#include "glass/wavelength_colour.h"
 
 #include "glass/colour_matching.h"
 #include "glass/srgb.h"
 
-Rgb spectral_colour_scale() {
+Rgb wavelength_colour_scale() {
     // The mean is the integral over the width; the integral of the table is
     // exact, and the matrix is linear, so the scale is too.
     static const Rgb scale = [] {
@@ -16,8 +16,8 @@ Rgb spectral_colour_scale() {
     return scale;
 }
 
-Rgb spectral_colour(double wavelength_nm) {
-    const Rgb scale = spectral_colour_scale();
+Rgb wavelength_colour(double wavelength_nm) {
+    const Rgb scale = wavelength_colour_scale();
     const Rgb c = linear_srgb_from_xyz(colour_matching(wavelength_nm));
     return {c.r * scale.r, c.g * scale.g, c.b * scale.b};
 }
