@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: Apache-2.0
+// A 3-D scene as the caustics host traces it: triangles in world space, their
+// materials, the lights and the camera. The glTF loader fills it; nothing
+// past the loader knows of glTF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "caustics/vec3.h"
+
+// A linear colour or power, red, green and blue.
+struct Rgb {
+    double r = 0.0, g = 0.0, b = 0.0;
+};
+
+// One triangle, its corners and their shading normals in world space.
+struct Triangle {
+    Vec3 p[3];
+    Vec3 n[3];          // unit; the face's normal at each corner when the file has none
+    uint32_t material;  // index into Scene::materials
+};
+
+struct Material {
+    std::string name;  // the file's name for it, or "material N"
+    // Glass: KHR_materials_transmission above 0. Everything else is a
+    // diffuse receiver of its base colour.
+    bool glass = false;
+    double ior = 1.5;         // KHR_materials_ior; 1.5 when absent
+    double dispersion = 0.0;  // KHR_materials_dispersion; 0: none
+    Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear
+};
+
+enum class LightKind { directional, spot, point };
+
+// KHR_lights_punctual, in its units: candela for point and spot lights, lux
+// for directional ones.
+struct Light {
+    LightKind kind = LightKind::point;
+    Vec3 position;              // point and spot
+    Vec3 direction{0, 0, -1};   // unit, the way the light travels; spot and directional
+    Rgb colour{1.0, 1.0, 1.0};  // linear
+    double intensity = 1.0;
+    double inner_cone = 0.0;  // radians, spot only
+    double outer_cone = 0.7853981633974483;
+    double range = 0.0;  // 0: no limit
+};
+
+// A perspective camera.
+struct Camera {
+    Vec3 position;
+    Vec3 forward{0, 0, -1};  // unit
+    Vec3 up{0, 1, 0};        // unit, at right angles to forward
+    double yfov = 0.8;       // radians
+    double aspect_ratio = 0.0;  // 0: the picture's
+};
+
+struct Scene {
+    std::string source;  // the file it came from, as the user named it
+    std::vector<Triangle> triangles;
+    std::vector<Material> materials;
+    std::vector<Light> lights;
+    Camera camera;
+    bool default_light = false;   // the file had no light: one that frames the scene
+    bool default_camera = false;  // the file had no camera: one that frames the scene
+};
