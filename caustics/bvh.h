@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: Apache-2.0
+// One bounding volume hierarchy over all the scene's triangles, built with
+// the surface-area heuristic. Built once and then only read, so any number of
+// threads trace through it at once and find the same hits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "caustics/scene.h"
+#include "caustics/vec3.h"
+
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;  // unit
+};
+
+struct Hit {
+    double distance;    // along the ray
+    uint32_t triangle;  // index into the scene's triangles
+    double u, v;        // barycentric weights of corners 1 and 2
+};
+
+struct BvhNode {
+    float lower[3], upper[3];  // the box
+    uint32_t first;  // a leaf's first entry in Bvh::order, else its second child
+    uint32_t count;  // triangles in a leaf; 0 for an inner node, whose first child follows it
+};
+
+struct Bvh {
+    std::vector<BvhNode> nodes;   // the root first
+    std::vector<uint32_t> order;  // triangle indices, leaf by leaf
+};
+
+Bvh build_bvh(const std::vector<Triangle>& triangles);
+
+// The nearest hit with distance in (t_min, t_max), if any.
+bool nearest_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray,
+                 double t_min, double t_max, Hit* hit);
+
+// Whether anything lies along the ray with distance in (t_min, t_max).
+bool any_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
+             double t_max);
+
+// The triangle's unit normal, by the winding of its corners.
+Vec3 face_normal(const Triangle& triangle);
+
+// The unit shading normal at a hit, interpolated from the corners'.
+Vec3 shading_normal(const Triangle& triangle, const Hit& hit);
