@@ -140,7 +140,7 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
             const double e[3] = {static_cast<double>(trace.exit_energy.r),
                                  static_cast<double>(trace.exit_energy.g),
                                  static_cast<double>(trace.exit_energy.b)};
-            const PhotonOutcome outcome = photon_outcome(trace);
+            const PhotonOutcome outcome = trace.outcome;
             if (outcome == PhotonOutcome::landed) {
                 add_to_screen(&worker->screen, plan, trace.screen_along, e);
             }

@@ -23,34 +23,11 @@ bool same_bits(float a, float b) {
 
 }  // namespace
 
-PhotonOutcome photon_outcome(const ScenePhotonTrace& trace) {
-    switch (trace.fate) {
-        case PhotonFate::missed_glass:
-            return PhotonOutcome::missed_glass;
-        case PhotonFate::bad_energy:
-            return PhotonOutcome::bad_energy;
-        case PhotonFate::not_sent_on:
-            return PhotonOutcome::not_sent_on;
-        case PhotonFate::stopped_at_bound:
-            return PhotonOutcome::stopped_in_glass;
-        case PhotonFate::left_glass:
-            break;
-    }
-    if (trace.met_tir) {
-        return PhotonOutcome::lost_tir;
-    }
-    if (trace.refraction_count < 2 || !std::isfinite(trace.exit_direction.x) ||
-        !std::isfinite(trace.exit_direction.y)) {
-        return PhotonOutcome::other;
-    }
-    return trace.landed ? PhotonOutcome::landed : PhotonOutcome::missed_screen;
-}
-
 void add_photon(RunTotals* totals, const SceneSetup& setup, const ScenePhotonTrace& trace) {
     for (double& e : totals->energy_in) {
         e += 1.0;
     }
-    const PhotonOutcome outcome = photon_outcome(trace);
+    const PhotonOutcome outcome = trace.outcome;
     ++totals->outcomes[static_cast<int>(outcome)];
     if (!in_bands(outcome)) {
         return;
@@ -83,7 +60,7 @@ void merge_totals(RunTotals* into, const RunTotals& from) {
         into->bands[b].entry_index += from.bands[b].entry_index;
         into->bands[b].exit_index += from.bands[b].exit_index;
     }
-    for (int k = 0; k < kOutcomeCount; ++k) {
+    for (int k = 0; k < kPhotonOutcomeCount; ++k) {
         into->outcomes[k] += from.outcomes[k];
     }
     into->red_blue_tie += from.red_blue_tie;

@@ -10,26 +10,10 @@
 
 constexpr int kBandCount = 10;
 
-// How a photon's path ended: every photon has exactly one outcome, the first
-// that applies in this order.
-enum class PhotonOutcome {
-    missed_glass,      // never met the glass
-    bad_energy,        // the shader sent it on with a negative or non-finite energy
-    not_sent_on,       // the shader did not send it on
-    stopped_in_glass,  // still in the glass after kMaxGlassHits hits
-    lost_tir,          // met total internal reflection, then left the glass
-    landed,            // left the glass refracted at two faces or more, and met the screen
-    missed_screen,     // the same, and passed the screen by
-    other,             // left after fewer than two refractions, or along no finite direction
-};
-constexpr int kOutcomeCount = 8;
-
-PhotonOutcome photon_outcome(const ScenePhotonTrace& trace);
-
 // Whether the outcome is one of the photons the bands count: out of the glass,
 // refracted at two faces or more, without total internal reflection.
 inline bool in_bands(PhotonOutcome outcome) {
-    return outcome == PhotonOutcome::landed || outcome == PhotonOutcome::missed_screen;
+    return outcome == PhotonOutcome::landed || outcome == PhotonOutcome::left_scene;
 }
 
 // The photons of the bands (in_bands) whose first draw fell in one band of
@@ -43,8 +27,8 @@ struct BandTotals {
 
 struct RunTotals {
     BandTotals bands[kBandCount];
-    uint64_t outcomes[kOutcomeCount];  // photons, by PhotonOutcome; they add up to all
-    uint64_t red_blue_tie;             // first draw >= 0.8, re-estimated as red at the exit
+    uint64_t outcomes[kPhotonOutcomeCount];  // photons, by outcome; they add up to all
+    uint64_t red_blue_tie;                   // first draw >= 0.8, re-estimated as red at the exit
     double energy_in[3];
     double energy_out[3];  // carried out of the glass by the photons of the bands
     double energy_out_squares[3];

@@ -50,6 +50,18 @@ bool is_energy(const Color& energy) {
     return true;
 }
 
+// A photon out of the glass for good: what its path through the glass comes to.
+PhotonOutcome outcome_out_of_glass(const ScenePhotonTrace& trace) {
+    if (trace.met_tir) {
+        return PhotonOutcome::lost_tir;
+    }
+    if (trace.refraction_count < 2 || !std::isfinite(trace.exit_direction.x) ||
+        !std::isfinite(trace.exit_direction.y)) {
+        return PhotonOutcome::other;
+    }
+    return trace.landed ? PhotonOutcome::landed : PhotonOutcome::left_scene;
+}
+
 // Where the photon goes next, with `energy`, from the state that sends it on.
 void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     PhotonContext& photon = *t_photon;
@@ -58,7 +70,7 @@ void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     // No host carries such a photon on: it is stopped, and counted as what it
     // is, whatever mi_refraction_dir made of the indices that came with it.
     if (!is_energy(energy)) {
-        trace->fate = PhotonFate::bad_energy;
+        trace->outcome = PhotonOutcome::bad_energy;
         return;
     }
     // A library that sent a photon on more than once would overrun the path.
@@ -71,15 +83,15 @@ void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
 
     GlassHit hit;
     if (!next_glass_hit(setup.geometry, from.position, direction, from.face, &hit)) {
-        trace->fate = PhotonFate::left_glass;
         trace->exit_direction = direction;
         trace->exit_energy = energy;
         leave_scene(trace, setup.geometry, from.position, direction);
+        trace->outcome = outcome_out_of_glass(*trace);
         return;
     }
     add_point(trace, hit.point);
     if (from.hits >= kMaxGlassHits) {
-        trace->fate = PhotonFate::stopped_at_bound;
+        trace->outcome = PhotonOutcome::stopped_at_bound;
         return;
     }
 
@@ -91,7 +103,7 @@ void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     next.incoming = direction;
     next.face = hit.face;
     next.hits = from.hits + 1;
-    trace->fate = PhotonFate::not_sent_on;
+    trace->outcome = PhotonOutcome::not_sent_on;
     Color carried = energy;
     setup.library->irisfan(&carried, &next.render, const_cast<irisfan_params*>(&setup.params));
 }
@@ -114,7 +126,7 @@ ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws)
 
     GlassHit hit;
     if (!next_glass_hit(scene, start, scene.beam_direction, kNoFace, &hit)) {
-        trace.fate = PhotonFate::missed_glass;
+        trace.outcome = PhotonOutcome::missed_glass;
         leave_scene(&trace, scene, start, scene.beam_direction);
     } else {
         add_point(&trace, hit.point);
@@ -125,7 +137,7 @@ ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws)
         root.incoming = scene.beam_direction;
         root.face = hit.face;
         root.hits = 1;
-        trace.fate = PhotonFate::not_sent_on;
+        trace.outcome = PhotonOutcome::not_sent_on;
         setup.library->irisfan(&energy, &root.render, const_cast<irisfan_params*>(&setup.params));
     }
     t_photon = outer;

@@ -11,6 +11,7 @@
 #include "irisfan/host_records.h"
 #include "prism/photon_stream.h"
 #include "prism/scene_geometry.h"
+#include "standin/photon_outcome.h"
 #include "standin/shader_library.h"
 
 // Ray types of this host. Photons from the light start from a root state of
@@ -53,14 +54,6 @@ struct RefractionSeen {
     bool reflected;     // total internal reflection
 };
 
-enum class PhotonFate {
-    missed_glass,      // went past the prism
-    left_glass,        // came out of the glass
-    stopped_at_bound,  // met the glass kMaxGlassHits times and would meet it again
-    not_sent_on,       // the shader did not send it on
-    bad_energy,        // the shader sent it on with a negative or non-finite energy; stopped there
-};
-
 // All the host saw of one photon, from the light to the screen.
 struct ScenePhotonTrace {
     double t;  // the first draw the shader took; NaN when it took none
@@ -71,7 +64,10 @@ struct ScenePhotonTrace {
     Vec2 points[kMaxGlassHits + 2];
     Color energies[kMaxGlassHits + 1];
     int point_count;
-    PhotonFate fate;
+    // The first that applies of missed_glass, bad_energy, not_sent_on,
+    // stopped_at_bound, and for a photon out of the glass lost_tir, other,
+    // landed or left_scene.
+    PhotonOutcome outcome;
     bool met_tir;
     Vec2 exit_direction;  // as the shader sent it out of the glass
     Color exit_energy;

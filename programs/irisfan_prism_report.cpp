@@ -35,19 +35,19 @@ std::string json_triple(const double values[3]) {
                        json_number(values[2], kJsonDigits)});
 }
 
-// Each outcome's key in the JSON and words in the table, in the order both
-// show them.
+// Each outcome the prism's photons can have (all but absorbed), its key in
+// the JSON and its words in the table, in the order both show them.
 struct OutcomeText {
     PhotonOutcome outcome;
     const char* key;
     const char* words;
 };
-const OutcomeText kOutcomeTexts[kOutcomeCount] = {
+const OutcomeText kOutcomeTexts[] = {
     {PhotonOutcome::landed, "landed", "landed on the screen"},
-    {PhotonOutcome::missed_screen, "missed_screen", "left the glass and missed the screen"},
+    {PhotonOutcome::left_scene, "missed_screen", "left the glass and missed the screen"},
     {PhotonOutcome::missed_glass, "missed_glass", "missed the prism"},
     {PhotonOutcome::lost_tir, "lost_tir", "lost to total internal reflection"},
-    {PhotonOutcome::stopped_in_glass, "stopped_in_glass", "stopped in the glass after 8 hits"},
+    {PhotonOutcome::stopped_at_bound, "stopped_in_glass", "stopped in the glass after 8 hits"},
     {PhotonOutcome::not_sent_on, "not_sent_on", "not sent on by the shader"},
     {PhotonOutcome::bad_energy, "bad_energy", "sent on with a negative or non-finite energy"},
     {PhotonOutcome::other, "other", "any other"},

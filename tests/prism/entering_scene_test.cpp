@@ -78,13 +78,13 @@ TEST(EnteringInTheScene, AfterTotalInternalReflectionThePhotonStillLeaves) {
         const ScenePhotonTrace trace =
             trace_photon(setup, photon_draws(5, i, count, Sampling::stratified));
         add_photon(&totals, setup, trace);
-        ASSERT_EQ(trace.fate, PhotonFate::left_glass) << "photon " << i;
+        ASSERT_EQ(trace.outcome, PhotonOutcome::lost_tir) << "photon " << i;
         ASSERT_EQ(trace.refraction_count, 3) << "photon " << i;
         EXPECT_TRUE(trace.refractions[1].reflected);
     }
     EXPECT_EQ(outcome_count(totals, PhotonOutcome::lost_tir), count);
     EXPECT_EQ(outcome_count(totals, PhotonOutcome::landed), 0u);
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::missed_screen), 0u);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::left_scene), 0u);
 }
 
 // In a thin wedge of index 4 a photon is reflected from face to face many
@@ -98,10 +98,10 @@ TEST(EnteringInTheScene, TheBoundEndsAPhotonCaughtInside) {
         const ScenePhotonTrace trace =
             trace_photon(setup, photon_draws(5, i, count, Sampling::stratified));
         add_photon(&totals, setup, trace);
-        ASSERT_EQ(trace.fate, PhotonFate::stopped_at_bound) << "photon " << i;
+        ASSERT_EQ(trace.outcome, PhotonOutcome::stopped_at_bound) << "photon " << i;
         ASSERT_EQ(trace.refraction_count, kMaxGlassHits) << "photon " << i;
     }
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::stopped_in_glass), count);
+    EXPECT_EQ(outcome_count(totals, PhotonOutcome::stopped_at_bound), count);
     EXPECT_EQ(outcome_count(totals, PhotonOutcome::lost_tir), 0u);
     EXPECT_EQ(totals.energy_out[0] + totals.energy_out[1] + totals.energy_out[2], 0.0);
 }

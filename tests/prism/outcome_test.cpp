@@ -35,7 +35,7 @@ TEST(PhotonOutcome, EnergyNoPhotonCarriesIsCountedAsSuchAndNeverAsAReflection) {
         params.boost_yellow = c.boost_yellow;
         const SceneSetup setup = make_setup(params);
         const ScenePhotonTrace trace = trace_at(setup, c.t);
-        EXPECT_EQ(photon_outcome(trace), c.expected);
+        EXPECT_EQ(trace.outcome, c.expected);
         EXPECT_FALSE(trace.met_tir);
         RunTotals totals{};
         add_photon(&totals, setup, trace);
