@@ -9,11 +9,7 @@
 #include <vector>
 
 #include "caustics/vec3.h"
-
-// A linear colour or power, red, green and blue.
-struct Rgb {
-    double r = 0.0, g = 0.0, b = 0.0;
-};
+#include "glass/white_balance.h"  // Rgb: a linear colour or power, red, green and blue
 
 // One triangle, its corners and their shading normals in world space.
 struct Triangle {
