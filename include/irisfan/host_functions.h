@@ -9,22 +9,22 @@
 #include "irisfan/host_records.h"
 
 /// "mi_random": a double from 0 to 1, the host's next random number.
-using MiRandom = double(IRISFAN_CALL*)();
+typedef double(IRISFAN_CALL* MiRandom)(void);
 
 /// "mi_phen_eval": evaluates the connected parameter whose slot is
 /// `parameter`; returns the address of the value, a 32-bit float that the
 /// plug-in copies at once.
-using MiPhenEval = const void*(IRISFAN_CALL*)(const RenderState* state, const void* parameter);
+typedef const void*(IRISFAN_CALL* MiPhenEval)(const RenderState* state, const void* parameter);
 
 /// "mi_refraction_dir": fills `direction` with the photon's refracted
 /// direction, from the index of the side it comes from (`ior_in`) to that of
 /// the side it goes to (`ior_out`). Its result is not consulted.
-using MiRefractionDir = HostBoolean(IRISFAN_CALL*)(Vector* direction, const RenderState* state,
+typedef HostBoolean(IRISFAN_CALL* MiRefractionDir)(Vector* direction, const RenderState* state,
                                                    float ior_in, float ior_out);
 
 /// "mi_photon_transmission_specular": sends the photon on with `energy` along
 /// `direction`; both records are read during the call only. Its result is
 /// not consulted.
-using MiPhotonTransmissionSpecular = HostBoolean(IRISFAN_CALL*)(const Color* energy,
+typedef HostBoolean(IRISFAN_CALL* MiPhotonTransmissionSpecular)(const Color* energy,
                                                                 const RenderState* state,
                                                                 const Vector* direction);

@@ -5,25 +5,28 @@
 // plug-in then asks the host with mi_phen_eval.
 #pragma once
 
-#include <cstddef>
+#include <assert.h>
+#include <stddef.h>
 
 /// Owned by the host; the plug-in only reads it. What each parameter means is
-/// written once, in kIrisfanParameters below.
-struct irisfan_params {
+/// written once, in kIrisfanParameters below (C++ only: it names fields by
+/// pointer to member).
+typedef struct irisfan_params {
     float ior_red;        ///< byte 0.
     float ior_magenta;    ///< byte 4.
     float boost_yellow;   ///< byte 8.
     float boost_cyan;     ///< byte 12.
     float boost_magenta;  ///< byte 16.
-};
+} irisfan_params;
 
-static_assert(offsetof(irisfan_params, ior_red) == 0);
-static_assert(offsetof(irisfan_params, ior_magenta) == 4);
-static_assert(offsetof(irisfan_params, boost_yellow) == 8);
-static_assert(offsetof(irisfan_params, boost_cyan) == 12);
-static_assert(offsetof(irisfan_params, boost_magenta) == 16);
-static_assert(sizeof(irisfan_params) == 20);
+static_assert(offsetof(irisfan_params, ior_red) == 0, "ior_red at byte 0");
+static_assert(offsetof(irisfan_params, ior_magenta) == 4, "ior_magenta at byte 4");
+static_assert(offsetof(irisfan_params, boost_yellow) == 8, "boost_yellow at byte 8");
+static_assert(offsetof(irisfan_params, boost_cyan) == 12, "boost_cyan at byte 12");
+static_assert(offsetof(irisfan_params, boost_magenta) == 16, "boost_magenta at byte 16");
+static_assert(sizeof(irisfan_params) == 20, "five floats and nothing else");
 
+#ifdef __cplusplus
 /// One parameter as a host declares it: the name it bears in the host's
 /// declaration of the shader, its field in the block, and what it means.
 struct IrisfanParameter {
@@ -47,4 +50,6 @@ inline constexpr IrisfanParameter kIrisfanParameters[] = {
 };
 inline constexpr int kIrisfanParameterCount =
     static_cast<int>(sizeof kIrisfanParameters / sizeof kIrisfanParameters[0]);
-static_assert(kIrisfanParameterCount * sizeof(float) == sizeof(irisfan_params));
+static_assert(kIrisfanParameterCount * sizeof(float) == sizeof(irisfan_params),
+              "one entry for each parameter");
+#endif
