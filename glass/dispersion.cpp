@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "glass/dispersion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,9 +11,25 @@ double inverse_square_um(double wavelength_nm) {
     return 1.0 / (lambda_um * lambda_um);
 }
 
+// The glTF formula's constants. 523655 nm^2 is 1 / (1/lambda_F^2 -
+// 1/lambda_C^2), so that n_F - n_C is (n_d - 1) / V_d; 1.5168 is nearly
+// 523655 / lambda_d^2, so that n is nearly n_d at the d line.
+constexpr double kGltfLineSquares_nm2 = 523655.0;
+constexpr double kGltfAtLineD = 1.5168;
+
+double gltf_index(const GltfIndex& glass, double wavelength_nm) {
+    // A dispersion of 0 makes V_d infinite and the term 0: n = n_d.
+    const double v_d = gltf_abbe_number(glass.dispersion);
+    const double term = kGltfLineSquares_nm2 / (wavelength_nm * wavelength_nm) - kGltfAtLineD;
+    return std::max(glass.ior + (glass.ior - 1.0) / v_d * term, 1.0);
+}
+
 }  // namespace
 
 double refractive_index(const Dispersion& glass, double wavelength_nm) {
+    if (glass.kind == Dispersion::by_gltf) {
+        return gltf_index(glass.gltf, wavelength_nm);
+    }
     if (glass.kind == Dispersion::by_cauchy) {
         return glass.cauchy.a + glass.cauchy.b_um2 * inverse_square_um(wavelength_nm);
     }
@@ -40,4 +57,12 @@ Cauchy cauchy_from_abbe(double n_d, double v_d) {
     const double b =
         (n_d - 1.0) / v_d / (inverse_square_um(kLineF_nm) - inverse_square_um(kLineC_nm));
     return {n_d - b * inverse_square_um(kLineD_nm), b};
+}
+
+Dispersion gltf_dispersion(double ior, double dispersion) {
+    return {Dispersion::by_gltf, {}, {}, {ior, dispersion}};
+}
+
+double gltf_abbe_number(double dispersion) {
+    return 20.0 / dispersion;
 }

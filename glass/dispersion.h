@@ -21,13 +21,29 @@ struct Cauchy {
     double b_um2;
 };
 
+// A glTF material's glass: n = max(n_d + (n_d - 1) / V_d (523655 / lambda^2 -
+// 1.5168), 1), lambda in nanometres, where n_d is the material's index of
+// refraction and V_d = 20 / dispersion; a dispersion of 0 is none, n = n_d at
+// every wavelength.
+struct GltfIndex {
+    double ior;
+    double dispersion;
+};
+
 struct Dispersion {
-    enum Kind { by_sellmeier, by_cauchy } kind;
-    Sellmeier sellmeier;
-    Cauchy cauchy;
+    enum Kind { by_sellmeier, by_cauchy, by_gltf } kind;
+    // The kind's own formula; the others are unused.
+    Sellmeier sellmeier{};
+    Cauchy cauchy{};
+    GltfIndex gltf{};
 };
 
 double refractive_index(const Dispersion& glass, double wavelength_nm);
+
+// The glass of a glTF material with this index of refraction and dispersion,
+// and the Abbe number its dispersion stands for (infinite for none).
+Dispersion gltf_dispersion(double ior, double dispersion);
+double gltf_abbe_number(double dispersion);
 
 // n at the d line and the Abbe number.
 double index_d(const Dispersion& glass);

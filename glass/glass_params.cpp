@@ -72,6 +72,19 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
         *entry = found;
         return true;
     }
+    if (request.source == GlassRequest::gltf) {
+        if (!(request.ior >= kLeastIndex && request.ior <= kGreatestIndex)) {
+            return fail(error, "glTF ior " + number(request.ior) + " must be from " +
+                                   number(kLeastIndex) + " to " + number(kGreatestIndex));
+        }
+        if (!(request.dispersion >= 0.0) || !std::isfinite(request.dispersion)) {
+            return fail(error, "glTF dispersion " + number(request.dispersion) +
+                                   " must be a number from 0 up");
+        }
+        choice->glass = gltf_glass_name(request.ior, request.dispersion);
+        *glass = gltf_dispersion(request.ior, request.dispersion);
+        return true;
+    }
     if (!(request.n_d > kLeastIndex) || !std::isfinite(request.n_d)) {
         return fail(
             error, "n_d " + number(request.n_d) + " must be a number above " + number(kLeastIndex));
@@ -114,8 +127,12 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
         return false;
     }
     choice->has_dispersion = true;
-    choice->n_d = index_d(glass);
-    choice->v_d = abbe_number(glass);
+    choice->dispersion = glass;
+    // A glTF glass is given by its n_d and V_d; its formula meets them only
+    // nearly.
+    const bool gltf = request.source == GlassRequest::gltf;
+    choice->n_d = gltf ? request.ior : index_d(glass);
+    choice->v_d = gltf ? gltf_abbe_number(request.dispersion) : abbe_number(glass);
     choice->index_choice = request.index_choice;
     if (by_wavelengths) {
         choice->red_nm = request.red_nm;
@@ -186,9 +203,23 @@ bool choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string
 
 }  // namespace
 
+std::string gltf_glass_name(double ior, double dispersion) {
+    return "gltf: ior " + number(ior) + ", dispersion " + number(dispersion);
+}
+
 bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error) {
     *choice = GlassChoice{};
     return choose_indices(request, choice, error) && choose_boosts(request, choice, error);
+}
+
+bool choose_gltf_glass(double ior, double dispersion, double white, GlassChoice* choice,
+                       std::string* error) {
+    GlassRequest request;
+    request.source = GlassRequest::gltf;
+    request.ior = ior;
+    request.dispersion = dispersion;
+    request.white = white;
+    return choose_glass(request, choice, error);
 }
 
 bool glass_shader_params(const std::string& name, double white, irisfan_params* params,

@@ -40,10 +40,13 @@ constexpr irisfan_params kDefaultGlass = {1.513f, 1.531f, 0.0f, 0.0f, 0.0f};
 
 struct GlassRequest {
     // Where the indices come from.
-    enum Source { catalogue, abbe, indices } source = catalogue;
+    enum Source { catalogue, abbe, indices, gltf } source = catalogue;
     std::string name;             // catalogue: the glass's name
     double n_d = 0.0, v_d = 0.0;  // abbe: n_d and the Abbe number
-    double ior_red = 0.0;         // indices: given directly
+    // gltf: a material's KHR_materials_ior and KHR_materials_dispersion
+    // (glass/dispersion.h has the formula).
+    double ior = 1.5, dispersion = 0.0;
+    double ior_red = 0.0;  // indices: given directly
     double ior_magenta = 0.0;
     IndexChoice index_choice = kDefaultIndexChoice;  // catalogue and abbe
     double red_nm = kDefaultRed_nm;                  // by wavelengths: where each index is taken
@@ -57,8 +60,11 @@ struct GlassRequest {
 struct GlassChoice {
     std::string glass;            // the catalogue name, or what the indices came from
     std::string source;           // the formula's source; empty when not from the catalogue
-    bool has_dispersion = false;  // n_d, V_d and the wavelengths mean something
+    bool has_dispersion = false;  // n_d, V_d, the dispersion and the wavelengths mean something
     double n_d = 0.0, v_d = 0.0;
+    // The glass's index at every wavelength, for a host that refracts real
+    // wavelengths with it.
+    Dispersion dispersion{};
     IndexChoice index_choice = kDefaultIndexChoice;
     double red_nm = 0.0, violet_nm = 0.0;  // by wavelengths only
     HueMatch hues{};        // with a dispersion: the chosen indices' errors at the hues
@@ -77,6 +83,16 @@ struct GlassChoice {
 // Works out the five parameters. On bad input returns false with a message
 // that says what is wrong and what is accepted.
 bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
+
+// What a glTF material's glass is called: "gltf: ior 1.5, dispersion 0.3".
+std::string gltf_glass_name(double ior, double dispersion);
+
+// The glass of a glTF material (its KHR_materials_ior and
+// KHR_materials_dispersion), by the default choice of indices and balanced to
+// white K, as choose_glass gives it: the five parameters, the name, and the
+// index at every wavelength in choice->dispersion.
+bool choose_gltf_glass(double ior, double dispersion, double white, GlassChoice* choice,
+                       std::string* error);
 
 // The short form for a scene: a catalogue glass, balanced to white K, its
 // indices by the default choice unless another is asked for. `warning`, when
