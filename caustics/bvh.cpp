@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/bvh.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "caustics/ray_triangle.h"
+
+namespace {
+
+// Binned surface-area heuristic: the cost of an inner node is one box test
+// plus, for each child, its triangle count times its share of the parent's
+// area (one triangle test each).
+constexpr int kBins = 16;
+constexpr double kTraversalCost = 1.0;
+constexpr int kMaxLeafTriangles = 8;  // when no split pays, a larger set is split anyway
+// SAH splits can be lopsided; below this depth sets are halved instead, so no
+// path from the root is longer than kSahDepth + 32 (at most 2^32 triangles).
+constexpr int kSahDepth = 64;
+constexpr int kMaxDepth = kSahDepth + 32;
+
+struct Box {
+    Vec3 lower{DBL_MAX, DBL_MAX, DBL_MAX};
+    Vec3 upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+};
+
+double& at(Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+double at(const Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+void grow(Box* box, Vec3 p) {
+    box->lower = {std::min(box->lower.x, p.x), std::min(box->lower.y, p.y),
+                  std::min(box->lower.z, p.z)};
+    box->upper = {std::max(box->upper.x, p.x), std::max(box->upper.y, p.y),
+                  std::max(box->upper.z, p.z)};
+}
+
+void grow(Box* box, const Box& other) {
+    grow(box, other.lower);
+    grow(box, other.upper);
+}
+
+bool is_empty(const Box& box) {
+    return box.lower.x > box.upper.x;
+}
+
+double half_area(const Box& box) {
+    if (is_empty(box)) {
+        return 0.0;
+    }
+    const Vec3 e = box.upper - box.lower;
+    return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+
+// The box's corners as floats that still hold it: rounded outwards.
+float round_down(double x) {
+    const float f = static_cast<float>(x);
+    return static_cast<double>(f) > x ? std::nextafter(f, -FLT_MAX) : f;
+}
+float round_up(double x) {
+    const float f = static_cast<float>(x);
+    return static_cast<double>(f) < x ? std::nextafter(f, FLT_MAX) : f;
+}
+
+struct Builder {
+    const std::vector<Triangle>& triangles;
+    std::vector<Box> boxes;     // each triangle's
+    std::vector<Vec3> centres;  // each triangle's box's centre
+    Bvh bvh;
+
+    // Builds the node for order[first, first + count), `depth` levels below
+    // the root, and returns its index.
+    uint32_t build(uint32_t first, uint32_t count, int depth);
+};
+
+struct Split {
+    int axis = -1;
+    int bin = 0;  // centres in the bins below go to the first child
+    double cost = DBL_MAX;
+};
+
+// The bin of a centre along an axis of the centres' box.
+int bin_of(Vec3 centre, int axis, const Box& centre_box) {
+    const double lo = at(centre_box.lower, axis);
+    const double extent = at(centre_box.upper, axis) - lo;
+    return std::min(kBins - 1, static_cast<int>((at(centre, axis) - lo) / extent * kBins));
+}
+
+// The cheapest binned split of the centres' box, on any axis.
+Split best_split(const Builder& b, uint32_t first, uint32_t count, const Box& centre_box,
+                 double parent_area) {
+    Split best;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(at(centre_box.upper, axis) > at(centre_box.lower, axis))) {
+            continue;
+        }
+        Box bin_boxes[kBins];
+        uint32_t bin_counts[kBins] = {};
+        for (uint32_t i = first; i < first + count; ++i) {
+            const uint32_t t = b.bvh.order[i];
+            const int bin = bin_of(b.centres[t], axis, centre_box);
+            grow(&bin_boxes[bin], b.boxes[t]);
+            ++bin_counts[bin];
+        }
+        // Costs of every cut between bins: sweeps from the left and right.
+        double left_area[kBins - 1];
+        uint32_t left_count[kBins - 1];
+        Box box;
+        uint32_t n = 0;
+        for (int i = 0; i < kBins - 1; ++i) {
+            grow(&box, bin_boxes[i]);
+            n += bin_counts[i];
+            left_area[i] = half_area(box);
+            left_count[i] = n;
+        }
+        box = Box{};
+        n = 0;
+        for (int i = kBins - 1; i > 0; --i) {
+            grow(&box, bin_boxes[i]);
+            n += bin_counts[i];
+            const uint32_t left = left_count[i - 1];
+            if (left == 0 || n == 0) {
+                continue;
+            }
+            const double cost =
+                kTraversalCost + (left_area[i - 1] * left + half_area(box) * n) / parent_area;
+            if (cost < best.cost) {
+                best.axis = axis;
+                best.bin = i;
+                best.cost = cost;
+            }
+        }
+    }
+    return best;
+}
+
+uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
+    Box box, centre_box;
+    for (uint32_t i = first; i < first + count; ++i) {
+        grow(&box, boxes[bvh.order[i]]);
+        grow(&centre_box, centres[bvh.order[i]]);
+    }
+    const uint32_t index = static_cast<uint32_t>(bvh.nodes.size());
+    BvhNode node{};
+    node.lower[0] = round_down(box.lower.x);
+    node.lower[1] = round_down(box.lower.y);
+    node.lower[2] = round_down(box.lower.z);
+    node.upper[0] = round_up(box.upper.x);
+    node.upper[1] = round_up(box.upper.y);
+    node.upper[2] = round_up(box.upper.z);
+    node.first = first;
+    node.count = count;
+    bvh.nodes.push_back(node);
+    if (count <= 1) {
+        return index;
+    }
+
+    const double area = half_area(box);
+    // Past kSahDepth, plain halving bounds the depth for the traversal's stack.
+    const Split split = area > 0.0 && depth < kSahDepth
+                            ? best_split(*this, first, count, centre_box, area)
+                            : Split{};
+    uint32_t middle;
+    if (split.axis >= 0 && (split.cost < count || count > kMaxLeafTriangles)) {
+        const auto below = [&](uint32_t t) {
+            return bin_of(centres[t], split.axis, centre_box) < split.bin;
+        };
+        middle =
+            static_cast<uint32_t>(std::stable_partition(bvh.order.begin() + first,
+                                                        bvh.order.begin() + first + count, below) -
+                                  bvh.order.begin());
+    } else if (count > kMaxLeafTriangles) {
+        // All centres alike: halve the set as it stands.
+        middle = first + count / 2;
+    } else {
+        return index;
+    }
+    bvh.nodes[index].count = 0;
+    build(first, middle - first, depth + 1);
+    const uint32_t second = build(middle, first + count - middle, depth + 1);
+    bvh.nodes[index].first = second;
+    return index;
+}
+
+// A ray ready for box tests.
+struct BoxRay {
+    double origin[3];
+    double inverse[3];  // 1 / direction; infinite along an axis the ray does not move on
+};
+
+BoxRay box_ray(const Ray& ray) {
+    return {{ray.origin.x, ray.origin.y, ray.origin.z},
+            {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z}};
+}
+
+// Where the ray enters the node's box within [t_min, t_max], if it meets it.
+// A box may be flat and the triangle test rounds its distance its own way, so
+// the test allows a tiny relative slack: a hit on the box's face is never
+// lost to rounding, at the price of a rare needless visit.
+bool enter_box(const BvhNode& node, const BoxRay& ray, double t_min, double t_max,
+               double* t_enter) {
+    constexpr double kSlack = 1e-12;
+    double t0 = t_min, t1 = t_max;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double lo = node.lower[axis] - ray.origin[axis];
+        const double hi = node.upper[axis] - ray.origin[axis];
+        if (std::isinf(ray.inverse[axis])) {
+            // Parallel to the slab: inside it or never.
+            if (lo > 0.0 || hi < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        double near = lo * ray.inverse[axis];
+        double far = hi * ray.inverse[axis];
+        if (near > far) {
+            std::swap(near, far);
+        }
+        t0 = std::max(t0, near);
+        t1 = std::min(t1, far);
+        if (t0 > t1 + std::fabs(t1) * kSlack) {
+            return false;
+        }
+    }
+    *t_enter = t0;
+    return true;
+}
+
+// Walks the hierarchy nearer child first. With `first_only`, stops at the
+// first hit found; otherwise keeps the nearest, the lower triangle index
+// winning a tie, so that the answer does not depend on the tree's shape.
+bool traverse(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
+              double t_max, bool first_only, Hit* hit) {
+    if (bvh.nodes.empty()) {
+        return false;
+    }
+    const BoxRay box = box_ray(ray);
+    bool found = false;
+    double t_best = t_max;
+    uint32_t stack[kMaxDepth + 1];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const uint32_t index = stack[--top];
+        const BvhNode& node = bvh.nodes[index];
+        double t_enter;
+        // A tie at t_best may still win on index, hence the closed range.
+        if (!enter_box(node, box, t_min, t_best, &t_enter)) {
+            continue;
+        }
+        if (node.count == 0) {
+            // Both children go on the stack, the nearer one on top.
+            const uint32_t children[2] = {index + 1, node.first};
+            double t_child[2];
+            const bool meets[2] = {
+                enter_box(bvh.nodes[children[0]], box, t_min, t_best, &t_child[0]),
+                enter_box(bvh.nodes[children[1]], box, t_min, t_best, &t_child[1])};
+            const int nearer = meets[0] && meets[1] && t_child[1] < t_child[0] ? 1 : 0;
+            for (int k : {1 - nearer, nearer}) {
+                if (meets[k]) {
+                    stack[top++] = children[k];
+                }
+            }
+            continue;
+        }
+        for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+            const uint32_t t = bvh.order[i];
+            Hit candidate;
+            const double limit = found ? std::nextafter(t_best, DBL_MAX) : t_max;
+            if (!intersect_triangle(triangles[t], ray, t_min, limit, &candidate)) {
+                continue;
+            }
+            if (found && candidate.distance == t_best && t > hit->triangle) {
+                continue;
+            }
+            candidate.triangle = t;
+            *hit = candidate;
+            t_best = candidate.distance;
+            found = true;
+            if (first_only) {
+                return true;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+Bvh build_bvh(const std::vector<Triangle>& triangles) {
+    Builder builder{triangles, {}, {}, {}};
+    const uint32_t count = static_cast<uint32_t>(triangles.size());
+    builder.boxes.resize(count);
+    builder.centres.resize(count);
+    builder.bvh.order.resize(count);
+    for (uint32_t t = 0; t < count; ++t) {
+        for (const Vec3& p : triangles[t].p) {
+            grow(&builder.boxes[t], p);
+        }
+        builder.centres[t] = (builder.boxes[t].lower + builder.boxes[t].upper) * 0.5;
+        builder.bvh.order[t] = t;
+    }
+    if (count > 0) {
+        builder.bvh.nodes.reserve(2 * count);
+        builder.build(0, count, 0);
+    }
+    return std::move(builder.bvh);
+}
+
+bool nearest_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray,
+                 double t_min, double t_max, Hit* hit) {
+    return traverse(bvh, triangles, ray, t_min, t_max, false, hit);
+}
+
+bool any_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
+             double t_max) {
+    Hit hit;
+    return traverse(bvh, triangles, ray, t_min, t_max, true, &hit);
+}
+
+Vec3 face_normal(const Triangle& triangle) {
+    return normalize(cross(triangle.p[1] - triangle.p[0], triangle.p[2] - triangle.p[0]));
+}
+
+Vec3 shading_normal(const Triangle& triangle, const Hit& hit) {
+    const Vec3 n =
+        triangle.n[0] * (1.0 - hit.u - hit.v) + triangle.n[1] * hit.u + triangle.n[2] * hit.v;
+    const double len = length(n);
+    // Corner normals that cancel out (opposite ones) leave only the face's.
+    return len > 0.0 ? n * (1.0 / len) : face_normal(triangle);
+}

@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: Apache-2.0
+// The hierarchy against the plain answer: every triangle tested in turn.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "caustics/bvh.h"
+#include "caustics/ray_triangle.h"
+
+namespace {
+
+Triangle triangle(Vec3 a, Vec3 b, Vec3 c) {
+    Triangle t{};
+    t.p[0] = a;
+    t.p[1] = b;
+    t.p[2] = c;
+    const Vec3 n = face_normal(t);
+    t.n[0] = t.n[1] = t.n[2] = n;
+    return t;
+}
+
+// The nearest hit by testing every triangle, the lower index winning a tie.
+bool brute_nearest(const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
+                   double t_max, Hit* hit) {
+    bool found = false;
+    for (uint32_t t = 0; t < triangles.size(); ++t) {
+        Hit candidate;
+        if (intersect_triangle(triangles[t], ray, t_min, t_max, &candidate) &&
+            (!found || candidate.distance < hit->distance)) {
+            candidate.triangle = t;
+            *hit = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Small and large triangles in a unit cube, some of them stacked copies of
+// one (ties on distance) and many sharing one centre (no split separates
+// them).
+std::vector<Triangle> random_triangles(std::mt19937_64* rng, int count) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 a{unit(*rng), unit(*rng), unit(*rng)};
+        const double size = i % 3 == 0 ? 0.5 : 0.05;
+        const Vec3 b = a + Vec3{unit(*rng) - 0.5, unit(*rng) - 0.5, unit(*rng) - 0.5} * size;
+        const Vec3 c = a + Vec3{unit(*rng) - 0.5, unit(*rng) - 0.5, unit(*rng) - 0.5} * size;
+        triangles.push_back(triangle(a, b, c));
+    }
+    for (int i = 0; i < 20; ++i) {
+        triangles.push_back(triangles[7]);
+    }
+    for (int i = 0; i < 30; ++i) {
+        const double s = 0.01 * (i + 1);
+        triangles.push_back(
+            triangle({0.5 - s, 0.5, 0.5}, {0.5 + s, 0.5 - s, 0.5}, {0.5, 0.5 + s, 0.5}));
+    }
+    return triangles;
+}
+
+// Rays from around the cube, half of them aimed at a triangle's corner.
+std::vector<Ray> random_rays(std::mt19937_64* rng, const std::vector<Triangle>& triangles,
+                             int count) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Ray> rays;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 origin{unit(*rng) * 3.0 - 1.0, unit(*rng) * 3.0 - 1.0, unit(*rng) * 3.0 - 1.0};
+        const Vec3 target = i % 2 == 0 ? triangles[(*rng)() % triangles.size()].p[0]
+                                       : Vec3{unit(*rng), unit(*rng), unit(*rng)};
+        rays.push_back({origin, normalize(target - origin)});
+    }
+    return rays;
+}
+
+bool same_hit(const Hit& a, const Hit& b) {
+    return a.triangle == b.triangle && std::memcmp(&a.distance, &b.distance, 8) == 0 &&
+           std::memcmp(&a.u, &b.u, 8) == 0 && std::memcmp(&a.v, &b.v, 8) == 0;
+}
+
+TEST(Bvh, FindsWhatTestingEveryTriangleFinds) {
+    std::mt19937_64 rng(18);
+    const std::vector<Triangle> triangles = random_triangles(&rng, 2000);
+    const Bvh bvh = build_bvh(triangles);
+    int hits = 0;
+    for (const Ray& ray : random_rays(&rng, triangles, 6000)) {
+        // A limited range too, which must cut off hits past it.
+        for (double t_max : {1e30, 1.5}) {
+            Hit expected, found;
+            const bool hit = brute_nearest(triangles, ray, 1e-9, t_max, &expected);
+            ASSERT_EQ(nearest_hit(bvh, triangles, ray, 1e-9, t_max, &found), hit);
+            ASSERT_EQ(any_hit(bvh, triangles, ray, 1e-9, t_max), hit);
+            if (hit) {
+                ASSERT_TRUE(same_hit(found, expected))
+                    << "triangle " << found.triangle << " at " << found.distance << ", expected "
+                    << expected.triangle << " at " << expected.distance;
+                ++hits;
+            }
+        }
+    }
+    // The comparison means something only if most rays hit.
+    EXPECT_GT(hits, 6000);
+}
+
+TEST(Bvh, NoTrianglesNoHit) {
+    const std::vector<Triangle> none;
+    const Bvh bvh = build_bvh(none);
+    Hit hit;
+    EXPECT_FALSE(nearest_hit(bvh, none, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30, &hit));
+    EXPECT_FALSE(any_hit(bvh, none, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30));
+}
+
+TEST(Bvh, SameHitsOnEightThreads) {
+    std::mt19937_64 rng(7);
+    const std::vector<Triangle> triangles = random_triangles(&rng, 3000);
+    const Bvh bvh = build_bvh(triangles);
+    const std::vector<Ray> rays = random_rays(&rng, triangles, 16000);
+    const auto trace = [&](size_t first, size_t step, std::vector<Hit>* hits) {
+        for (size_t i = first; i < rays.size(); i += step) {
+            Hit& hit = (*hits)[i];
+            if (!nearest_hit(bvh, triangles, rays[i], 1e-9, 1e30, &hit)) {
+                hit.triangle = UINT32_MAX;
+            }
+        }
+    };
+    std::vector<Hit> one(rays.size()), eight(rays.size());
+    trace(0, 1, &one);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < 8; ++k) {
+        threads.emplace_back(trace, k, 8, &eight);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (size_t i = 0; i < rays.size(); ++i) {
+        ASSERT_EQ(one[i].triangle, eight[i].triangle) << "ray " << i;
+        if (one[i].triangle != UINT32_MAX) {
+            ASSERT_TRUE(same_hit(one[i], eight[i])) << "ray " << i;
+        }
+    }
+}
+
+// A square of 2 x n x n triangles. Rays aimed at its inner corners and its
+// edges, where the triangles meet, must hit one of them: a test that leaves
+// cracks lets photons through closed glass. Two meshes: one with jittered
+// corners, slanted, met by slanted rays that are steeper than any face (a
+// ray that grazes a fold may rightly pass); one flat on a grid of exact
+// binary fractions, met by rays straight down exactly on its edges, where
+// the edge functions are exactly 0.
+TEST(RayTriangle, NoCracksWhereTrianglesMeet) {
+    constexpr int n = 8;
+    for (const bool exact : {false, true}) {
+        std::mt19937_64 rng(3);
+        std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        std::vector<Vec3> corners;
+        for (int j = 0; j <= n; ++j) {
+            for (int i = 0; i <= n; ++i) {
+                const bool inner = !exact && i > 0 && i < n && j > 0 && j < n;
+                corners.push_back({(i + (inner ? jitter(rng) : 0.0)) / n,
+                                   (j + (inner ? jitter(rng) : 0.0)) / n,
+                                   exact ? 0.0 : 0.1 * (i + j) / n});
+            }
+        }
+        const auto corner = [&](int i, int j) { return corners[j * (n + 1) + i]; };
+        std::vector<Triangle> triangles;
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                triangles.push_back(triangle(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)));
+                triangles.push_back(triangle(corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)));
+            }
+        }
+        const Bvh bvh = build_bvh(triangles);
+        int misses = 0, rays = 0;
+        for (int j = 1; j < n; ++j) {
+            for (int i = 1; i < n; ++i) {
+                // The shared corner, and points on the three edges from it.
+                const Vec3 c = corner(i, j);
+                for (const Vec3 to : {corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}) {
+                    for (int k = 0; k < 200; ++k) {
+                        const double along = k == 0 ? 0.0 : exact ? (k % 32) / 32.0 : unit(rng);
+                        const Vec3 target = c + (to - c) * along;
+                        const Vec3 origin =
+                            exact ? target + Vec3{0, 0, k % 2 == 0 ? 1.0 : -1.0}
+                                  : Vec3{unit(rng) * 2 - 0.5, unit(rng) * 2 - 0.5,
+                                         k % 2 == 0 ? 2.0 + unit(rng) : -1.0 - unit(rng)};
+                        Hit hit;
+                        if (!nearest_hit(bvh, triangles, {origin, normalize(target - origin)}, 0.0,
+                                         1e30, &hit)) {
+                            ++misses;
+                        }
+                        ++rays;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(misses, 0) << "of " << rays << (exact ? " rays on the exact grid" : " rays");
+    }
+}
+
+// Figures worked by hand for the triangle (0,0,0), (1,0,0), (0,1,0).
+TEST(RayTriangle, DistanceAndWeightsOnEitherFace) {
+    const Triangle t = triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    struct Case {
+        Ray ray;
+        double t_min, t_max;
+        bool hit;
+        double distance, u, v;
+    };
+    const Case cases[] = {
+        {{{0.25, 0.5, 2}, {0, 0, -1}}, 0, 10, true, 2.0, 0.25, 0.5},        // from the front
+        {{{0.25, 0.5, -3}, {0, 0, 1}}, 0, 10, true, 3.0, 0.25, 0.5},        // from behind
+        {{{0.25, 0.5, 2}, {0, 0, -1}}, 2.5, 10, false, 0, 0, 0},            // before t_min
+        {{{0.25, 0.5, 2}, {0, 0, -1}}, 0, 1.5, false, 0, 0, 0},             // past t_max
+        {{{0.75, 0.5, 2}, {0, 0, -1}}, 0, 10, false, 0, 0, 0},              // beside it
+        {{{0.25, 0.5, 0}, {1, 0, 0}}, -10, 10, false, 0, 0, 0},             // edge-on
+        {{{0.0, 0.0, 1}, {0.6, 0.0, -0.8}}, 0, 10, true, 1.25, 0.75, 0.0},  // slanted, on an edge
+    };
+    for (const Case& c : cases) {
+        Hit hit;
+        ASSERT_EQ(intersect_triangle(t, c.ray, c.t_min, c.t_max, &hit), c.hit);
+        if (c.hit) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-15);
+            EXPECT_NEAR(hit.u, c.u, 1e-15);
+            EXPECT_NEAR(hit.v, c.v, 1e-15);
+        }
+    }
+}
+
+TEST(TriangleNormals, FaceByWindingShadingInterpolated) {
+    Triangle t = triangle({0, 0, 0}, {0, 1, 0}, {1, 0, 0});
+    const Vec3 face = face_normal(t);
+    EXPECT_EQ(face.z, -1.0);  // clockwise seen from +z
+    t.n[0] = {1, 0, 0};
+    t.n[1] = {0, 1, 0};
+    t.n[2] = {0, 0, 1};
+    const Vec3 mid = shading_normal(t, Hit{1.0, 0, 0.5, 0.5});
+    EXPECT_NEAR(mid.x, 0.0, 1e-15);
+    EXPECT_NEAR(mid.y, std::sqrt(0.5), 1e-15);
+    EXPECT_NEAR(mid.z, std::sqrt(0.5), 1e-15);
+    const Vec3 centre = shading_normal(t, Hit{1.0, 0, 1.0 / 3, 1.0 / 3});
+    EXPECT_NEAR(centre.x, std::sqrt(1.0 / 3), 1e-15);
+    // Opposite corner normals cancel: the face's normal stands in.
+    t.n[1] = {-1, 0, 0};
+    const Vec3 cancelled = shading_normal(t, Hit{1.0, 0, 0.5, 0.0});
+    EXPECT_EQ(cancelled.z, -1.0);
+}
+
+}  // namespace
