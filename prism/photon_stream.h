@@ -1,31 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-// Each photon's own random numbers. Photon i's stream depends only on the seed
-// and i, so the same seed gives the same photons on any number of threads.
+// The prism scene's draws of each photon, from the photon's own stream.
 #pragma once
 
 #include <cstdint>
 
+#include "standin/photon_stream.h"
+
 enum class Sampling { stratified, random };
-
-// A 64-bit mixing finaliser: a bijection that scatters nearby inputs.
-inline uint64_t mix64(uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-// The next double of a stream, in [0, 1): 53 random bits.
-inline double next_draw(uint64_t* state) {
-    *state += 0x9E3779B97F4A7C15ull;
-    return static_cast<double>(mix64(*state) >> 11) * 0x1p-53;
-}
-
-// Stratum `index` of `count`, at `u` in [0, 1) across it: (index + u) / count.
-// The sum can round up to count itself; the draw stays below 1.
-inline double stratified_draw(uint64_t index, double u, uint64_t count) {
-    const double draw = (static_cast<double>(index) + u) / static_cast<double>(count);
-    return draw >= 1.0 ? 0x1.fffffffffffffp-1 : draw;
-}
 
 struct PhotonDraws {
     double across;   // the host's own: where the photon starts across the beam, 0 to 1
@@ -37,7 +18,7 @@ struct PhotonDraws {
 // with u from the photon's own stream, so the spectrum fills in evenly.
 inline PhotonDraws photon_draws(uint64_t seed, uint64_t index, uint64_t count, Sampling sampling) {
     PhotonDraws draws{};
-    draws.state = mix64(mix64(seed) ^ (index * 0xD1B54A32D192ED03ull));
+    draws.state = photon_stream(seed, index);
     draws.across = next_draw(&draws.state);
     const double u = next_draw(&draws.state);
     draws.first = sampling == Sampling::stratified ? stratified_draw(index, u, count) : u;

@@ -28,7 +28,7 @@ void leave_scene(ReferenceTrace* trace, const SceneGeometry& scene, Vec2 from, V
 }  // namespace
 
 ReferenceDraws reference_draws(uint64_t seed, uint64_t index, uint64_t count) {
-    uint64_t state = mix64(mix64(seed ^ kReferenceStreams) ^ (index * 0xD1B54A32D192ED03ull));
+    uint64_t state = photon_stream(seed ^ kReferenceStreams, index);
     ReferenceDraws draws{};
     draws.across = next_draw(&state);
     const double u = next_draw(&state);
