@@ -13,7 +13,6 @@
 #include "prism/beam_comparison.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"
-#include "prism/prism_platform.h"
 #include "prism/progress.h"
 #include "prism/reference_beam.h"
 #include "prism/run_scene.h"
@@ -21,6 +20,8 @@
 #include "programs/irisfan_prism_default_library.h"
 #include "programs/irisfan_prism_options.h"
 #include "programs/irisfan_prism_report.h"
+#include "programs/output_file.h"
+#include "programs/program_seam.h"
 #include "standin/host_seam.h"
 
 namespace {
@@ -35,12 +36,12 @@ double radians(double degrees) {
 
 // The pending outputs of a run; whatever is not committed is removed.
 struct Outputs {
-    PendingFile png;
-    PendingFile json;
+    OutputFile png;
+    OutputFile json;
     bool want_json = false;
     ~Outputs() {
-        discard_pending_file(&png);
-        discard_pending_file(&json);
+        discard_output_file(&png);
+        discard_output_file(&json);
     }
 };
 
@@ -122,11 +123,11 @@ int main(int argc, char** argv) {
 
     Outputs outputs;
     std::string reason;
-    if (!open_pending_file(options.out, &outputs.png, &reason)) {
+    if (!open_output_file(options.out, &outputs.png, &reason)) {
         return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
     }
     outputs.want_json = !options.json.empty();
-    if (outputs.want_json && !open_pending_file(options.json, &outputs.json, &reason)) {
+    if (outputs.want_json && !open_output_file(options.json, &outputs.json, &reason)) {
         return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
     }
     // Told apart by what they are, not by how they are spelt.
@@ -178,19 +179,19 @@ int main(int argc, char** argv) {
     if (png.empty()) {
         return fail("--out \"" + options.out + "\": the picture could not be encoded", kExitFailed);
     }
-    if (!write_pending_file(&outputs.png, png.data(), png.size(), &reason)) {
+    if (!write_output_file(&outputs.png, png.data(), png.size(), &reason)) {
         return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
     }
     if (outputs.want_json) {
         const std::string json = json_text(report);
-        if (!write_pending_file(&outputs.json, json.data(), json.size(), &reason)) {
+        if (!write_output_file(&outputs.json, json.data(), json.size(), &reason)) {
             return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
         }
     }
-    if (!commit_pending_file(&outputs.png, &reason)) {
+    if (!commit_output_file(&outputs.png, &reason)) {
         return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
     }
-    if (outputs.want_json && !commit_pending_file(&outputs.json, &reason)) {
+    if (outputs.want_json && !commit_output_file(&outputs.json, &reason)) {
         return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
     }
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "prism/prism_platform.h"
+#include "programs/program_seam.h"
 
 namespace {
 

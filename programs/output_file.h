@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// The prism program's seam to the operating system. One source file per
-// platform implements it.
+// The programs' output files, which never clobber what sits at their paths.
+// The choice of how to write one is made here, the same on both platforms;
+// output_file_posix.cpp and output_file_windows.cpp are the seams to the
+// operating system beneath it (output_file_seam.h).
 #pragma once
 
 #include <cstddef>
@@ -8,7 +10,7 @@
 #include <string>
 
 // How an output reaches its path, chosen when it is opened.
-enum class PendingWay {
+enum class OutputWay {
     // A new name, or a regular file: written to a temporary file with a short
     // name in the same folder and renamed over the path once whole, so a
     // failed run leaves the old file or none. A replaced file keeps its mode
@@ -24,41 +26,40 @@ enum class PendingWay {
     straight,
 };
 
-// An output that never clobbers what sits at its path. A symlink is
-// followed, and its target written as above, so that the link stays.
-struct PendingFile {
-    std::string target;     // as given
-    std::string path;       // where it is written: the target with its links followed
-    std::string temporary;  // replace: the temporary file beside `path`
-    PendingWay way = PendingWay::replace;
-    int descriptor = -1;
-    bool to_standard_output = false;
-    // Which file it is, whatever the spelling of its path: the file system's
-    // identity of the file, or for a new name that of its folder and the name.
+// Which file an output is, whatever the spelling of its path: the file
+// system's identity of the file, or for a new name that of its folder and the
+// name (on Windows, lower-cased, as the file system compares names).
+struct OutputIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     std::string new_name;
 };
 
+// An output that never clobbers what sits at its path. A symlink is
+// followed, and its target written as above, so that the link stays.
+struct OutputFile {
+    std::string target;     // as given
+    std::string path;       // where it is written: the target with its links followed
+    std::string temporary;  // replace: the temporary file beside `path`
+    OutputWay way = OutputWay::replace;
+    intptr_t handle = -1;  // the seam's open file, -1 when none
+    bool to_standard_output = false;
+    OutputIdentity identity;
+};
+
 // Whether two opened outputs are one file: one would overwrite the other.
-inline bool same_output(const PendingFile& a, const PendingFile& b) {
-    return a.device == b.device && a.inode == b.inode && a.new_name == b.new_name;
-}
+bool same_output(const OutputFile& a, const OutputFile& b);
 
 // Opens the output (for `replace`, creates its temporary file), so that a
 // target that cannot be written is found before any work is done. On failure
 // returns false with the reason. While a temporary file exists, SIGINT,
 // SIGTERM, SIGHUP and SIGPIPE (on Windows, the console's Ctrl+C, Ctrl+Break and
 // close) remove it before they end the program as they would have.
-bool open_pending_file(const std::string& target, PendingFile* file, std::string* reason);
-// Writes all of `data` (for `replace`, to the temporary file) and closes it.
-bool write_pending_file(PendingFile* file, const void* data, size_t size, std::string* reason);
+bool open_output_file(const std::string& target, OutputFile* file, std::string* reason);
+// Writes all of `data` (for `replace`, to the temporary file, then flushed to
+// the disk) and closes it.
+bool write_output_file(OutputFile* file, const void* data, size_t size, std::string* reason);
 // Renames the written temporary file over the path; nothing to do otherwise.
-bool commit_pending_file(PendingFile* file, std::string* reason);
-// Removes the temporary file, if any is left.
-void discard_pending_file(PendingFile* file);
-
-bool stderr_is_terminal();
-
-// The folder of the running program, where the library is built beside it.
-std::string program_folder();
+bool commit_output_file(OutputFile* file, std::string* reason);
+// Closes the file and removes the temporary file, if any is left.
+void discard_output_file(OutputFile* file);

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: Apache-2.0
+// The programs' seam on Windows.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <io.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "programs/program_seam.h"
+
+bool stderr_is_terminal() {
+    // _isatty is true for any character device, the NUL device among them;
+    // only a console has a console mode.
+    const int descriptor = _fileno(stderr);
+    if (descriptor < 0 || !_isatty(descriptor)) {
+        return false;
+    }
+    DWORD mode = 0;
+    return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), &mode) != 0;
+}
+
+std::string program_folder() {
+    // GetModuleFileNameA fills the whole buffer and truncates when the path is
+    // longer; grow it until the path fits.
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+        const DWORD size =
+            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (size == 0) {
+            return ".";
+        }
+        if (size < path.size()) {
+            const std::string file(path.data(), size);
+            const size_t separator = file.find_last_of("\\/");
+            return separator == std::string::npos ? "." : file.substr(0, separator);
+        }
+        path.resize(path.size() * 2);
+    }
+}
