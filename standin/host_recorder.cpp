@@ -40,69 +40,63 @@ const char* host_call_name(HostCallKind kind) {
     return "?";
 }
 
-STANDIN_HOST_FUNCTION double IRISFAN_CALL mi_random() {
-    HostRecorder& recorder = host_recorder();
+double HostRecorder::random() {
     HostCall call{HostCallKind::random};
-    if (recorder.script.random_results.empty()) {
-        call.random_result = recorder.script.random_when_empty;
+    if (script.random_results.empty()) {
+        call.random_result = script.random_when_empty;
     } else {
-        call.random_result = recorder.script.random_results.front();
-        recorder.script.random_results.pop_front();
+        call.random_result = script.random_results.front();
+        script.random_results.pop_front();
     }
-    recorder.calls.push_back(call);
+    calls.push_back(call);
     return call.random_result;
 }
 
-STANDIN_HOST_FUNCTION const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
-                                                            const void* parameter) {
-    HostRecorder& recorder = host_recorder();
+const void* HostRecorder::phen_eval(const RenderState* state, const void* parameter) {
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_VALUE_DEFINED(parameter);
     HostCall call{HostCallKind::phen_eval};
     call.state = state;
     call.parameter = parameter;
-    auto value = recorder.script.phen_eval_values.find(parameter);
-    call.phen_eval_result = value != recorder.script.phen_eval_values.end()
-                                ? &value->second
-                                : recorder.script.phen_eval_default;
-    recorder.calls.push_back(call);
+    auto value = script.phen_eval_values.find(parameter);
+    call.phen_eval_result =
+        value != script.phen_eval_values.end() ? &value->second : script.phen_eval_default;
+    calls.push_back(call);
     return call.phen_eval_result;
 }
 
-STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                                 const RenderState* state,
-                                                                 float ior_in, float ior_out) {
+HostBoolean HostRecorder::refraction_dir(Vector* direction, const RenderState* state, float ior_in,
+                                         float ior_out) {
     STANDIN_CHECK_VALUE_DEFINED(direction);
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_VALUE_DEFINED(ior_in);
     STANDIN_CHECK_VALUE_DEFINED(ior_out);
-    HostRecorder& recorder = host_recorder();
     HostCall call{HostCallKind::refraction_dir};
     call.state = state;
     call.direction = direction;
     call.ior_in = ior_in;
     call.ior_out = ior_out;
-    recorder.calls.push_back(call);
-    if (recorder.script.refraction_writes) {
-        *direction = recorder.script.refraction_direction;
+    calls.push_back(call);
+    if (script.refraction_writes) {
+        *direction = script.refraction_direction;
     }
-    return recorder.script.refraction_result;
+    return script.refraction_result;
 }
 
-STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_photon_transmission_specular(
-    const Color* energy, const RenderState* state, const Vector* direction) {
+HostBoolean HostRecorder::photon_transmission_specular(const Color* energy,
+                                                       const RenderState* state,
+                                                       const Vector* direction) {
     // Every byte of both records, the energy's fourth value included: a host
     // may copy them whole.
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_MEMORY_DEFINED(energy, sizeof *energy);
     STANDIN_CHECK_MEMORY_DEFINED(direction, sizeof *direction);
-    HostRecorder& recorder = host_recorder();
     HostCall call{HostCallKind::photon_transmission_specular};
     call.state = state;
     call.energy = energy;
     call.energy_value = *energy;
     call.sent_direction = direction;
     call.direction_value = *direction;
-    recorder.calls.push_back(call);
+    calls.push_back(call);
     return 1;
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-// The stand-in host's four host functions, exported from the host program as a
-// rendering host exports them. Each call is recorded with its arguments, and
-// the results are scripted. Every thread has its own recorder, so threads can
-// send photons at once, each with its own script.
+// The recorder: the host of a thread that runs no other (host_services.h).
+// Each call is recorded with its arguments, and the results are scripted.
+// Every thread has its own recorder, so threads can send photons at once, each
+// with its own script.
 #pragma once
 
 #include <deque>
 #include <map>
 #include <vector>
 
-#include "irisfan/abi.h"
 #include "irisfan/host_records.h"
+#include "standin/host_services.h"
 
 enum class HostCallKind { random, phen_eval, refraction_dir, photon_transmission_specular };
 
@@ -44,9 +44,16 @@ struct HostScript {
     Vector refraction_direction = {0.25f, -0.5f, 0.75f};
 };
 
-struct HostRecorder {
+struct HostRecorder final : HostServices {
     HostScript script;
     std::vector<HostCall> calls;
+
+    double random() override;
+    const void* phen_eval(const RenderState* state, const void* parameter) override;
+    HostBoolean refraction_dir(Vector* direction, const RenderState* state, float ior_in,
+                               float ior_out) override;
+    HostBoolean photon_transmission_specular(const Color* energy, const RenderState* state,
+                                             const Vector* direction) override;
 };
 
 // This thread's recorder.
@@ -57,21 +64,3 @@ void reset_host_recorder();
 
 // The host function's name, as the library binds it.
 const char* host_call_name(HostCallKind kind);
-
-// The library calls these on the stack it was called on, which a host built by
-// another compiler may leave aligned to 4 bytes only (misaligned_stack_test);
-// this compiler's code may assume 16, so on 32-bit x86 they realign on entry.
-#if defined(__i386__) && defined(__GNUC__)
-#define STANDIN_HOST_FUNCTION IRISFAN_EXPORT __attribute__((force_align_arg_pointer))
-#else
-#define STANDIN_HOST_FUNCTION IRISFAN_EXPORT
-#endif
-
-STANDIN_HOST_FUNCTION double IRISFAN_CALL mi_random();
-STANDIN_HOST_FUNCTION const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
-                                                            const void* parameter);
-STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                                 const RenderState* state,
-                                                                 float ior_in, float ior_out);
-STANDIN_HOST_FUNCTION HostBoolean IRISFAN_CALL mi_photon_transmission_specular(
-    const Color* energy, const RenderState* state, const Vector* direction);

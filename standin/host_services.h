@@ -6,6 +6,7 @@
 // recorder, the bench, the energy host, the prism scene and the 3-D scene.
 #pragma once
 
+#include "irisfan/abi.h"
 #include "irisfan/host_records.h"
 
 struct HostServices {
@@ -23,7 +24,7 @@ struct HostServices {
     virtual HostBoolean photon_transmission_specular(const Color* energy, const RenderState* state,
                                                      const Vector* direction) = 0;
 
-protected:
+  protected:
     ~HostServices() = default;
 };
 
@@ -34,12 +35,12 @@ HostServices* thread_host();
 // Makes `host` the calling thread's host for the scope, and puts back the one
 // before it at the end.
 class ScopedThreadHost {
-public:
+  public:
     explicit ScopedThreadHost(HostServices* host);
     ~ScopedThreadHost();
     ScopedThreadHost(const ScopedThreadHost&) = delete;
     ScopedThreadHost& operator=(const ScopedThreadHost&) = delete;
 
-private:
+  private:
     HostServices* previous_;
 };
