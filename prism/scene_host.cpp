@@ -5,20 +5,12 @@
 #include <cmath>
 
 #include "prism/snell.h"
+#include "standin/host_services.h"
 
 namespace {
 
 // How far a photon that misses the screen is drawn: well past the picture.
 constexpr double kFarAway = 50.0;
-
-// The photon this thread is tracing. The host functions take no photon
-// argument, so they find it here.
-struct PhotonContext {
-    const SceneSetup* setup;
-    PhotonDraws draws;
-    ScenePhotonTrace* trace;
-};
-thread_local PhotonContext* t_photon = nullptr;
 
 // Host records are handed to the shader as RenderStates; the host gets its own
 // record back from the address, which is that of its first member.
@@ -63,10 +55,8 @@ PhotonOutcome outcome_out_of_glass(const ScenePhotonTrace& trace) {
 }
 
 // Where the photon goes next, with `energy`, from the state that sends it on.
-void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
-    PhotonContext& photon = *t_photon;
-    ScenePhotonTrace* trace = photon.trace;
-    const SceneSetup& setup = *photon.setup;
+void carry_on(const SceneSetup& setup, ScenePhotonTrace* trace, const SceneState& from,
+              Vec2 direction, const Color& energy) {
     // No host carries such a photon on: it is stopped, and counted as what it
     // is, whatever mi_refraction_dir made of the indices that came with it.
     if (!is_energy(energy)) {
@@ -108,14 +98,76 @@ void carry_on(const SceneState& from, Vec2 direction, const Color& energy) {
     setup.library->irisfan(&carried, &next.render, const_cast<irisfan_params*>(&setup.params));
 }
 
+// The host of the thread while it traces one photon. The host functions take
+// no photon argument, so the photon is found in the host.
+struct PhotonHost final : HostServices {
+    const SceneSetup* setup;
+    PhotonDraws draws;
+    ScenePhotonTrace* trace;
+
+    PhotonHost(const SceneSetup* s, const PhotonDraws& d, ScenePhotonTrace* t)
+        : setup(s), draws(d), trace(t) {}
+    double random() override;
+    const void* phen_eval(const RenderState* state, const void* parameter) override;
+    HostBoolean refraction_dir(Vector* direction, const RenderState* state, float ior_in,
+                               float ior_out) override;
+    HostBoolean photon_transmission_specular(const Color* energy, const RenderState* state,
+                                             const Vector* direction) override;
+};
+
 }  // namespace
+
+// The photon's own stream: its first draw as prepared (stratified or not),
+// then plain draws.
+double PhotonHost::random() {
+    const int draw = trace->draws++;
+    if (draw == 0) {
+        trace->t = draws.first;
+        return draws.first;
+    }
+    return next_draw(&draws.state);
+}
+
+// No parameter of this scene's glass is connected, so a parameter's value is
+// the one in its own slot.
+const void* PhotonHost::phen_eval(const RenderState*, const void* parameter) {
+    return parameter;
+}
+
+// Snell's law for the photon's incoming direction at the face's normal, with
+// the two indices the shader gives: the side the photon comes from first.
+HostBoolean PhotonHost::refraction_dir(Vector* direction, const RenderState* state, float ior_in,
+                                       float ior_out) {
+    SceneState* s = scene_state(state);
+    const Vec2 outward = setup->geometry.faces[s->face].outward;
+    const bool from_outside = dot(s->incoming, outward) < 0.0;
+    Vec2 out;
+    const bool refracted =
+        refract_direction(s->incoming, from_outside ? outward : -outward,
+                          static_cast<double>(ior_in) / static_cast<double>(ior_out), &out);
+    s->reflected = !refracted;
+    *direction = {static_cast<float>(out.x), static_cast<float>(out.y), 0.0f};
+    if (trace->refraction_count < kMaxGlassHits) {
+        trace->refractions[trace->refraction_count++] = {ior_in, ior_out, from_outside, !refracted};
+    }
+    return refracted ? 1 : 0;
+}
+
+// Carries the photon on along the direction, from the face where the sending
+// state met it.
+HostBoolean PhotonHost::photon_transmission_specular(const Color* energy, const RenderState* state,
+                                                     const Vector* direction) {
+    const Vec2 along =
+        normalised({static_cast<double>(direction->x), static_cast<double>(direction->y)});
+    carry_on(*setup, trace, *scene_state(state), along, *energy);
+    return 1;
+}
 
 ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws) {
     ScenePhotonTrace trace{};
     trace.t = NAN;
-    PhotonContext photon{&setup, draws, &trace};
-    PhotonContext* const outer = t_photon;
-    t_photon = &photon;
+    PhotonHost host(&setup, draws, &trace);
+    const ScopedThreadHost scope(&host);
 
     const SceneGeometry& scene = setup.geometry;
     const Vec2 start =
@@ -140,56 +192,5 @@ ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws)
         trace.outcome = PhotonOutcome::not_sent_on;
         setup.library->irisfan(&energy, &root.render, const_cast<irisfan_params*>(&setup.params));
     }
-    t_photon = outer;
     return trace;
-}
-
-// The photon's own stream: its first draw as prepared (stratified or not),
-// then plain draws.
-IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
-    PhotonContext& photon = *t_photon;
-    const int draw = photon.trace->draws++;
-    if (draw == 0) {
-        photon.trace->t = photon.draws.first;
-        return photon.draws.first;
-    }
-    return next_draw(&photon.draws.state);
-}
-
-// No parameter of this scene's glass is connected, so a parameter's value is
-// the one in its own slot.
-IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState*, const void* parameter) {
-    return parameter;
-}
-
-// Snell's law for the photon's incoming direction at the face's normal, with
-// the two indices the shader gives: the side the photon comes from first.
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                          const RenderState* state, float ior_in,
-                                                          float ior_out) {
-    SceneState* s = scene_state(state);
-    ScenePhotonTrace* trace = t_photon->trace;
-    const Vec2 outward = t_photon->setup->geometry.faces[s->face].outward;
-    const bool from_outside = dot(s->incoming, outward) < 0.0;
-    Vec2 out;
-    const bool refracted =
-        refract_direction(s->incoming, from_outside ? outward : -outward,
-                          static_cast<double>(ior_in) / static_cast<double>(ior_out), &out);
-    s->reflected = !refracted;
-    *direction = {static_cast<float>(out.x), static_cast<float>(out.y), 0.0f};
-    if (trace->refraction_count < kMaxGlassHits) {
-        trace->refractions[trace->refraction_count++] = {ior_in, ior_out, from_outside, !refracted};
-    }
-    return refracted ? 1 : 0;
-}
-
-// Carries the photon on along the direction, from the face where the sending
-// state met it.
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
-                                                                        const RenderState* state,
-                                                                        const Vector* direction) {
-    const Vec2 along =
-        normalised({static_cast<double>(direction->x), static_cast<double>(direction->y)});
-    carry_on(*scene_state(state), along, *energy);
-    return 1;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The scene's rendering host: its records, its four host functions (exported
-// from the program, where the library binds them by name) and the tracing of
-// one photon through the glass by the loaded library.
+// The scene's rendering host: its records, and the tracing of one photon
+// through the glass by the loaded library, with the scene as the tracing
+// thread's host (standin/host_services.h).
 #pragma once
 
 #include <cstddef>
@@ -77,6 +77,3 @@ struct ScenePhotonTrace {
 
 // Sends one white photon of energy (1, 1, 1) from the beam through the glass.
 ScenePhotonTrace trace_photon(const SceneSetup& setup, const PhotonDraws& draws);
-
-// The four host functions are exported from the program (scene_host.cpp),
-// where the library binds them by name; nothing in the program calls them.
