@@ -2,23 +2,8 @@
 #include "tests/glass/energy_host.h"
 
 #include <cmath>
-#include <random>
-
-#include "irisfan/abi.h"
-#include "irisfan/host_records.h"
 
 namespace {
-
-struct EnergyHost {
-    size_t strata = 1;
-    std::mt19937 jitter;
-    EnergyTally tally;
-};
-
-EnergyHost& host() {
-    static EnergyHost state;
-    return state;
-}
 
 // A double uniform on [0, 1) from 53 random bits.
 double uniform(std::mt19937& engine) {
@@ -29,39 +14,27 @@ double uniform(std::mt19937& engine) {
 
 }  // namespace
 
-void start_energy_host(size_t photons, uint32_t seed) {
-    host().strata = photons;
-    host().jitter.seed(seed);
-    host().tally = EnergyTally{};
-}
+EnergyHost::EnergyHost(size_t photons, uint32_t seed) : strata(photons), jitter(seed) {}
 
-const EnergyTally& energy_tally() {
-    return host().tally;
-}
-
-IRISFAN_EXPORT double IRISFAN_CALL mi_random() {
-    EnergyHost& state = host();
-    const double stratum = static_cast<double>(state.tally.draws++ % state.strata);
-    const double t = (stratum + uniform(state.jitter)) / static_cast<double>(state.strata);
+double EnergyHost::random() {
+    const double stratum = static_cast<double>(tally.draws++ % strata);
+    const double t = (stratum + uniform(jitter)) / static_cast<double>(strata);
     // i + u can round up to i + 1; keep the draw inside [0, 1).
     return t < 1.0 ? t : std::nextafter(1.0, 0.0);
 }
 
 // No parameter is connected in these runs, so the shader never asks.
-IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState*, const void*) {
+const void* EnergyHost::phen_eval(const RenderState*, const void*) {
     return nullptr;
 }
 
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction, const RenderState*,
-                                                          float, float) {
+HostBoolean EnergyHost::refraction_dir(Vector* direction, const RenderState*, float, float) {
     *direction = {0.0f, 0.0f, 1.0f};
     return 1;
 }
 
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
-                                                                        const RenderState*,
-                                                                        const Vector*) {
-    EnergyTally& tally = host().tally;
+HostBoolean EnergyHost::photon_transmission_specular(const Color* energy, const RenderState*,
+                                                     const Vector*) {
     tally.r += static_cast<double>(energy->r);
     tally.g += static_cast<double>(energy->g);
     tally.b += static_cast<double>(energy->b);

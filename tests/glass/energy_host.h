@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
+
+#include "standin/host_services.h"
 
 struct EnergyTally {
     double r = 0.0, g = 0.0, b = 0.0;  // summed outgoing energy
@@ -14,7 +17,20 @@ struct EnergyTally {
     size_t draws = 0;                  // mi_random calls
 };
 
-// Starts a run of `photons` stratified draws, with a fixed seed so that every
-// run is the same.
-void start_energy_host(size_t photons, uint32_t seed);
-const EnergyTally& energy_tally();
+// Install it as the thread's host (ScopedThreadHost) for the run.
+struct EnergyHost final : HostServices {
+    // A run of `photons` stratified draws, with a fixed seed so that every
+    // run is the same.
+    EnergyHost(size_t photons, uint32_t seed);
+
+    EnergyTally tally;
+    size_t strata;
+    std::mt19937 jitter;
+
+    double random() override;
+    const void* phen_eval(const RenderState* state, const void* parameter) override;
+    HostBoolean refraction_dir(Vector* direction, const RenderState* state, float ior_in,
+                               float ior_out) override;
+    HostBoolean photon_transmission_specular(const Color* energy, const RenderState* state,
+                                             const Vector* direction) override;
+};

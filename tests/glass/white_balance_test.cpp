@@ -92,12 +92,13 @@ TEST(WhiteBalance, MillionWhitePhotonsThroughTheLibraryKeepTheirMeanColour) {
         RenderState state{};
         state.current_shader = &shader;
         state.ray_type = 13;
-        start_energy_host(photons, 4);
+        EnergyHost host(photons, 4);
+        const ScopedThreadHost scope(&host);
         for (size_t i = 0; i < photons; ++i) {
             Color white = {1.0f, 1.0f, 1.0f, 0.0f};
             library.irisfan(&white, &state, &params);
         }
-        const EnergyTally& tally = energy_tally();
+        const EnergyTally& tally = host.tally;
         ASSERT_EQ(tally.draws, photons) << label;
         ASSERT_EQ(tally.sent, photons) << label;
         const double n = static_cast<double>(photons);
