@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "bench/bench_host.h"
 
+#include "irisfan/abi.h"
+
 namespace {
 
 // xorshift32: a few instructions a draw, and a separate sequence per thread.
@@ -78,3 +80,6 @@ IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Co
     t_energy_sink += energy->r + energy->g + energy->b;
     return 1;
 }
+
+// Last, after the definitions it checks.
+#include "standin/host_function_signatures.h"

@@ -2,11 +2,16 @@
 // A minimal rendering host for measuring the library: host functions that
 // cost next to nothing, keep all their state per thread, and leave a trace
 // that the compiler cannot drop, plus the records that photons are sent with.
+//
+// The one host that exports its own host functions (bench_host.cpp) instead
+// of the stand-in host's (standin/host_functions.cpp): their forwarding to the
+// thread's HostServices, a thread-local load, an indirect call and the stack
+// realignment, about doubles the time of the host-calls floor, the minimal
+// host the library is measured against (docs/benchmarks.md).
 #pragma once
 
 #include <cstdint>
 
-#include "irisfan/abi.h"
 #include "irisfan/host_records.h"
 #include "irisfan/params.h"
 
@@ -51,13 +56,3 @@ void make_bench_scene(BenchScene* scene);
 inline RenderState* chain_head(BenchScene* scene, int depth) {
     return &scene->unconnected_chain[depth - 1][0];
 }
-
-IRISFAN_EXPORT double IRISFAN_CALL mi_random();
-IRISFAN_EXPORT const void* IRISFAN_CALL mi_phen_eval(const RenderState* state,
-                                                     const void* parameter);
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_refraction_dir(Vector* direction,
-                                                          const RenderState* state, float ior_in,
-                                                          float ior_out);
-IRISFAN_EXPORT HostBoolean IRISFAN_CALL mi_photon_transmission_specular(const Color* energy,
-                                                                        const RenderState* state,
-                                                                        const Vector* direction);
