@@ -8,8 +8,6 @@
 # unresolved.
 add_library(irisfan_plugin_rules INTERFACE)
 target_link_libraries(irisfan_plugin_rules INTERFACE irisfan_warnings irisfan_float_rules)
-target_include_directories(irisfan_plugin_rules INTERFACE
-  ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR})
 target_compile_options(irisfan_plugin_rules INTERFACE
   -fvisibility=hidden -fvisibility-inlines-hidden
   -fno-exceptions -fno-rtti -fno-threadsafe-statics

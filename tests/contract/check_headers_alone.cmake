@@ -4,6 +4,7 @@
 # compiles a source that includes nothing but one header, for each header, once
 # as C11 and once as C++17, and fails naming every header that does not stand
 # alone in a language.
+cmake_minimum_required(VERSION 3.25)
 set(warnings -Wall -Wextra -Werror)
 set(c_options -std=c11 -pedantic-errors ${warnings})
 set(cxx_options -std=c++17 -pedantic-errors ${warnings})
