@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: Apache-2.0
+// The 3-D scene from a glTF 2.0 file (.gltf with its buffers, or .glb): the
+// only place that knows of glTF.
+#pragma once
+
+#include <string>
+
+#include "caustics/scene.h"
+
+// Fills *scene from the file at path: the triangles of its default scene in
+// world space, its materials (glass where KHR_materials_transmission is above
+// 0), its KHR_lights_punctual lights and its first perspective camera, each
+// placed by its node. Where the file has no light or no camera, one that
+// frames the scene takes its place and default_light or default_camera is
+// set. On bad input returns false, leaves *scene empty, and *error says which
+// file and what is wrong.
+bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error);
