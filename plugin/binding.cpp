@@ -58,8 +58,6 @@ void store_host_function(HostFunction function, void* address) {
             g_host_functions.photon_transmission_specular.store(
                 reinterpret_cast<MiPhotonTransmissionSpecular>(address), relaxed);
             break;
-        case HostFunction::count:
-            break;
     }
 }
 
@@ -78,15 +76,6 @@ namespace {
 
 // The module handed over by miSetModuleHandle; null until then.
 std::atomic<void*> g_module_handle{nullptr};
-
-constexpr const char* kHostFunctionName[] = {
-    "mi_random",
-    "mi_phen_eval",
-    "mi_refraction_dir",
-    "mi_photon_transmission_specular",
-};
-static_assert(sizeof(kHostFunctionName) / sizeof(kHostFunctionName[0]) ==
-              static_cast<unsigned>(HostFunction::count));
 
 // The failure line, formatted by hand rather than by the C library's printf
 // family: where the toolchain links its own printf into the library (MinGW),
@@ -138,7 +127,7 @@ struct Line {
 }  // namespace
 
 void* bind_host_function(HostFunction function) {
-    const char* name = kHostFunctionName[static_cast<unsigned>(function)];
+    const char* name = host_function_name(function);
     void* handle = g_module_handle.load(std::memory_order_acquire);
     if (handle == nullptr) {
         static const char kNullLine[] = "DYNLOAD: dl_handle null\n";

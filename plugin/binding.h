@@ -10,13 +10,7 @@
 // address, which is written whole.
 #pragma once
 
-enum class HostFunction : unsigned {
-    random,
-    phen_eval,
-    refraction_dir,
-    photon_transmission_specular,
-    count
-};
+#include "irisfan/host_functions.h"
 
 // The cold path, run by a stub or by host_random: looks the function up in
 // the module of the stored handle, prints the binding's diagnostics, stores

@@ -26,22 +26,8 @@ void reset_host_recorder() {
     host_recorder() = HostRecorder{};
 }
 
-const char* host_call_name(HostCallKind kind) {
-    switch (kind) {
-        case HostCallKind::random:
-            return "mi_random";
-        case HostCallKind::phen_eval:
-            return "mi_phen_eval";
-        case HostCallKind::refraction_dir:
-            return "mi_refraction_dir";
-        case HostCallKind::photon_transmission_specular:
-            return "mi_photon_transmission_specular";
-    }
-    return "?";
-}
-
 double HostRecorder::random() {
-    HostCall call{HostCallKind::random};
+    HostCall call{HostFunction::random};
     if (script.random_results.empty()) {
         call.random_result = script.random_when_empty;
     } else {
@@ -55,7 +41,7 @@ double HostRecorder::random() {
 const void* HostRecorder::phen_eval(const RenderState* state, const void* parameter) {
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_VALUE_DEFINED(parameter);
-    HostCall call{HostCallKind::phen_eval};
+    HostCall call{HostFunction::phen_eval};
     call.state = state;
     call.parameter = parameter;
     auto value = script.phen_eval_values.find(parameter);
@@ -71,7 +57,7 @@ HostBoolean HostRecorder::refraction_dir(Vector* direction, const RenderState* s
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_VALUE_DEFINED(ior_in);
     STANDIN_CHECK_VALUE_DEFINED(ior_out);
-    HostCall call{HostCallKind::refraction_dir};
+    HostCall call{HostFunction::refraction_dir};
     call.state = state;
     call.direction = direction;
     call.ior_in = ior_in;
@@ -91,7 +77,7 @@ HostBoolean HostRecorder::photon_transmission_specular(const Color* energy,
     STANDIN_CHECK_VALUE_DEFINED(state);
     STANDIN_CHECK_MEMORY_DEFINED(energy, sizeof *energy);
     STANDIN_CHECK_MEMORY_DEFINED(direction, sizeof *direction);
-    HostCall call{HostCallKind::photon_transmission_specular};
+    HostCall call{HostFunction::photon_transmission_specular};
     call.state = state;
     call.energy = energy;
     call.energy_value = *energy;

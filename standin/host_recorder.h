@@ -9,13 +9,12 @@
 #include <map>
 #include <vector>
 
+#include "irisfan/host_functions.h"
 #include "irisfan/host_records.h"
 #include "standin/host_services.h"
 
-enum class HostCallKind { random, phen_eval, refraction_dir, photon_transmission_specular };
-
 struct HostCall {
-    HostCallKind kind;
+    HostFunction kind;
     const RenderState* state = nullptr;
     double random_result = 0.0;              // mi_random: what it returned
     const void* parameter = nullptr;         // mi_phen_eval: the parameter's address
@@ -61,6 +60,3 @@ HostRecorder& host_recorder();
 
 // Clears this thread's calls and script.
 void reset_host_recorder();
-
-// The host function's name, as the library binds it.
-const char* host_call_name(HostCallKind kind);

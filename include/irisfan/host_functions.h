@@ -28,3 +28,32 @@ typedef HostBoolean(IRISFAN_CALL* MiRefractionDir)(Vector* direction, const Rend
 typedef HostBoolean(IRISFAN_CALL* MiPhotonTransmissionSpecular)(const Color* energy,
                                                                 const RenderState* state,
                                                                 const Vector* direction);
+
+#ifdef __cplusplus
+/// The four host functions, for the plug-in that binds them and the hosts and
+/// tests that record their calls.
+enum class HostFunction : unsigned {
+    random,
+    phen_eval,
+    refraction_dir,
+    photon_transmission_specular,
+};
+
+/// The name the host exports each by, in HostFunction's order: the one list
+/// of the names.
+inline constexpr const char* kHostFunctionNames[] = {
+    "mi_random",
+    "mi_phen_eval",
+    "mi_refraction_dir",
+    "mi_photon_transmission_specular",
+};
+inline constexpr unsigned kHostFunctionCount =
+    static_cast<unsigned>(sizeof kHostFunctionNames / sizeof kHostFunctionNames[0]);
+static_assert(static_cast<unsigned>(HostFunction::photon_transmission_specular) + 1 ==
+                  kHostFunctionCount,
+              "one name for each host function");
+
+inline constexpr const char* host_function_name(HostFunction function) {
+    return kHostFunctionNames[static_cast<unsigned>(function)];
+}
+#endif

@@ -166,7 +166,7 @@ class DifferentialTest : public ::testing::Test {
     // Whether the last photon sent drew from the host.
     static bool took_a_draw() {
         for (const HostCall& call : host_recorder().calls) {
-            if (call.kind == HostCallKind::random) {
+            if (call.kind == HostFunction::random) {
                 return true;
             }
         }

@@ -89,7 +89,7 @@ class Differences {
     explicit Differences(NanPayloads nan_payloads) : nan_payloads_(nan_payloads) {}
 
     // The call whose fields are compared next, or none.
-    void at_call(size_t index, HostCallKind kind) {
+    void at_call(size_t index, HostFunction kind) {
         call_ = index;
         kind_ = kind;
         in_call_ = true;
@@ -130,12 +130,12 @@ class Differences {
         if (!in_call_) {
             return what;
         }
-        return "call " + std::to_string(call_) + " (" + host_call_name(kind_) + ") " + what;
+        return "call " + std::to_string(call_) + " (" + host_function_name(kind_) + ") " + what;
     }
 
     NanPayloads nan_payloads_;
     size_t call_ = 0;
-    HostCallKind kind_ = HostCallKind::random;
+    HostFunction kind_ = HostFunction::random;
     bool in_call_ = false;
 };
 
@@ -146,10 +146,10 @@ uint64_t pointer(const void* p) {
 void compare_call(const SeenCall& a, const SeenCall& b, Differences* d) {
     d->value("state", pointer(a.call.state), pointer(b.call.state));
     switch (a.call.kind) {
-        case HostCallKind::random:
+        case HostFunction::random:
             d->value("result", bits(a.call.random_result), bits(b.call.random_result));
             break;
-        case HostCallKind::phen_eval:
+        case HostFunction::phen_eval:
             // Each run has the script's values in a copy of its own, so the
             // addresses differ; what they hold must not.
             d->value("parameter", pointer(a.call.parameter), pointer(b.call.parameter));
@@ -157,12 +157,12 @@ void compare_call(const SeenCall& a, const SeenCall& b, Differences* d) {
                      b.call.phen_eval_result != nullptr);
             d->value("evaluated value", a.evaluated_bits, b.evaluated_bits);
             break;
-        case HostCallKind::refraction_dir:
+        case HostFunction::refraction_dir:
             d->record("direction record", a.direction, b.direction);
             d->result("ior_in", a.call.ior_in, b.call.ior_in);
             d->result("ior_out", a.call.ior_out, b.call.ior_out);
             break;
-        case HostCallKind::photon_transmission_specular: {
+        case HostFunction::photon_transmission_specular: {
             d->record("energy record", a.energy, b.energy);
             const Color& x = a.call.energy_value;
             const Color& y = b.call.energy_value;
@@ -198,11 +198,11 @@ PhotonRun run(const ShaderLibrary& library, const HostPhoton& photon,
     run.calls.reserve(recorder.calls.size());
     for (const HostCall& call : recorder.calls) {
         SeenCall seen = {call, {}, {}, {}, 0};
-        if (call.kind == HostCallKind::phen_eval && call.phen_eval_result != nullptr) {
+        if (call.kind == HostFunction::phen_eval && call.phen_eval_result != nullptr) {
             std::memcpy(&seen.evaluated_bits, call.phen_eval_result, sizeof seen.evaluated_bits);
-        } else if (call.kind == HostCallKind::refraction_dir) {
+        } else if (call.kind == HostFunction::refraction_dir) {
             seen.direction = names.name(call.direction);
-        } else if (call.kind == HostCallKind::photon_transmission_specular) {
+        } else if (call.kind == HostFunction::photon_transmission_specular) {
             seen.energy = names.name(call.energy);
             seen.sent_direction = names.name(call.sent_direction);
         }
@@ -234,8 +234,8 @@ std::string first_difference(const PhotonRun& library, const PhotonRun& oracle,
         const SeenCall& a = library.calls[i];
         const SeenCall& b = oracle.calls[i];
         if (a.call.kind != b.call.kind) {
-            return "call " + std::to_string(i) + ": " + host_call_name(a.call.kind) +
-                   " from the library, " + host_call_name(b.call.kind) + " from the oracle";
+            return "call " + std::to_string(i) + ": " + host_function_name(a.call.kind) +
+                   " from the library, " + host_function_name(b.call.kind) + " from the oracle";
         }
         d.at_call(i, a.call.kind);
         compare_call(a, b, &d);

@@ -109,7 +109,7 @@ TEST_F(EnteringTest, ChainsOfStates) {
                 ASSERT_EQ(loaded_irisfan().irisfan(&sent, chain.empty() ? nullptr : chain.data(),
                                                    &params),
                           1);
-                const HostCall refraction = calls_of(HostCallKind::refraction_dir).at(0);
+                const HostCall refraction = calls_of(HostFunction::refraction_dir).at(0);
                 EXPECT_EQ(bits(refraction.ior_in), bits(c.entering ? 1.0f : 1.5f));
                 EXPECT_EQ(bits(refraction.ior_out), bits(c.entering ? 1.5f : 1.0f));
             }

@@ -41,8 +41,8 @@ TEST_F(HostMemoryTest, HostRecordsAreOnlyRead) {
     EXPECT_EQ(loaded_irisfan().irisfan(&records->white, &records->state, &records->params), 1);
     EXPECT_EQ(loaded_irisfan().irisfan(&records->coloured, &records->state, &records->params), 1);
     // Leaving: (1.5, 1.0) for both photons; 5 + 2 evaluations.
-    EXPECT_EQ(calls_of(HostCallKind::phen_eval).size(), 7u);
-    for (const HostCall& refraction : calls_of(HostCallKind::refraction_dir)) {
+    EXPECT_EQ(calls_of(HostFunction::phen_eval).size(), 7u);
+    for (const HostCall& refraction : calls_of(HostFunction::refraction_dir)) {
         EXPECT_EQ(bits(refraction.ior_in), bits(1.5f));
     }
     standin_free_pages(pages, size);

@@ -94,16 +94,16 @@ void print_photon(const char* kind, size_t setup, const Color& energy, double t,
                 bits(t));
     for (const HostCall& call : host_recorder().calls) {
         switch (call.kind) {
-            case HostCallKind::random:
+            case HostFunction::random:
                 std::printf(" R");
                 break;
-            case HostCallKind::phen_eval:
+            case HostFunction::phen_eval:
                 std::printf(" P");
                 break;
-            case HostCallKind::refraction_dir:
+            case HostFunction::refraction_dir:
                 std::printf(" D%08" PRIx32 ",%08" PRIx32, bits(call.ior_in), bits(call.ior_out));
                 break;
-            case HostCallKind::photon_transmission_specular:
+            case HostFunction::photon_transmission_specular:
                 std::printf(" T%08" PRIx32 ",%08" PRIx32 ",%08" PRIx32 ",%08" PRIx32,
                             bits(call.energy_value.r), bits(call.energy_value.g),
                             bits(call.energy_value.b), bits(call.energy_value.a));

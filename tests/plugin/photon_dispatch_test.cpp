@@ -11,18 +11,18 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-std::vector<HostCallKind> call_kinds() {
-    std::vector<HostCallKind> kinds;
+std::vector<HostFunction> call_kinds() {
+    std::vector<HostFunction> kinds;
     for (const HostCall& call : host_recorder().calls) {
         kinds.push_back(call.kind);
     }
     return kinds;
 }
 
-const std::vector<HostCallKind> kWhiteCalls = {HostCallKind::random, HostCallKind::refraction_dir,
-                                               HostCallKind::photon_transmission_specular};
-const std::vector<HostCallKind> kColouredCalls = {HostCallKind::refraction_dir,
-                                                  HostCallKind::photon_transmission_specular};
+const std::vector<HostFunction> kWhiteCalls = {HostFunction::random, HostFunction::refraction_dir,
+                                               HostFunction::photon_transmission_specular};
+const std::vector<HostFunction> kColouredCalls = {HostFunction::refraction_dir,
+                                                  HostFunction::photon_transmission_specular};
 
 // A parameter block followed by one connection word per parameter, so that
 // every slot's word lies `kWordOffset` bytes past it.
@@ -58,7 +58,7 @@ TEST_F(DispatchTest, WhiteTestDecidesTheBranch) {
         Color energy = c.energy;
         EXPECT_EQ(loaded_irisfan().irisfan(&energy, &state, &params), 1);
         EXPECT_EQ(call_kinds(), c.white ? kWhiteCalls : kColouredCalls);
-        const auto sent = calls_of(HostCallKind::photon_transmission_specular);
+        const auto sent = calls_of(HostFunction::photon_transmission_specular);
         ASSERT_EQ(sent.size(), 1u);
         // A split photon goes on in a record of the shader's; a coloured one in
         // the host's own record.
@@ -94,7 +94,7 @@ TEST_F(DispatchTest, ZeroEnergyLeavesWithZeroEnergy) {
             reset_host_recorder();
             host_recorder().script.random_results = {t};
             ASSERT_EQ(send(energy), 1);
-            const HostCall sent = calls_of(HostCallKind::photon_transmission_specular).at(0);
+            const HostCall sent = calls_of(HostFunction::photon_transmission_specular).at(0);
             EXPECT_EQ(sent.energy_value.r, 0.0f) << t;
             EXPECT_EQ(sent.energy_value.g, 0.0f) << t;
             EXPECT_EQ(sent.energy_value.b, 0.0f) << t;
@@ -117,7 +117,7 @@ TEST_F(DispatchTest, UnwrittenDirectionGoesOnAsZero) {
         reset_host_recorder();
         host_recorder().script.refraction_writes = false;
         ASSERT_EQ(send(energy), 1);
-        const HostCall sent = calls_of(HostCallKind::photon_transmission_specular).at(0);
+        const HostCall sent = calls_of(HostFunction::photon_transmission_specular).at(0);
         EXPECT_EQ(bits(sent.direction_value.x), 0u);
         EXPECT_EQ(bits(sent.direction_value.y), 0u);
         EXPECT_EQ(bits(sent.direction_value.z), 0u);
@@ -129,7 +129,7 @@ TEST_F(DispatchTest, FailedRefractionStillSendsThePhoton) {
         reset_host_recorder();
         host_recorder().script.refraction_result = 0;
         EXPECT_EQ(send(energy), 1);
-        EXPECT_EQ(calls_of(HostCallKind::photon_transmission_specular).size(), 1u);
+        EXPECT_EQ(calls_of(HostFunction::photon_transmission_specular).size(), 1u);
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(DispatchTest, UnconnectedParametersAreNeverEvaluated) {
     Color coloured = {1, 0, 0, 0};
     ASSERT_EQ(loaded_irisfan().irisfan(&white, &state, &block.params), 1);
     ASSERT_EQ(loaded_irisfan().irisfan(&coloured, &state, &block.params), 1);
-    EXPECT_TRUE(calls_of(HostCallKind::phen_eval).empty());
+    EXPECT_TRUE(calls_of(HostFunction::phen_eval).empty());
 }
 
 // Connected parameters are evaluated through the host, in block order, with
@@ -186,7 +186,7 @@ TEST_F(DispatchTest, ConnectedParametersAreEvaluatedInOrder) {
             ASSERT_EQ(loaded_irisfan().irisfan(&energy, given, &block.params), 1);
             std::vector<size_t> bytes;
             for (const HostCall& call : host_recorder().calls) {
-                if (call.kind == HostCallKind::phen_eval) {
+                if (call.kind == HostFunction::phen_eval) {
                     bytes.push_back(static_cast<size_t>(
                         reinterpret_cast<const unsigned char*>(call.parameter) - base));
                     EXPECT_EQ(call.state, given);
@@ -195,7 +195,7 @@ TEST_F(DispatchTest, ConnectedParametersAreEvaluatedInOrder) {
                 }
             }
             EXPECT_EQ(bytes, white ? c.white_bytes : c.coloured_bytes);
-            EXPECT_EQ(calls_of(HostCallKind::phen_eval).size(), bytes.size());
+            EXPECT_EQ(calls_of(HostFunction::phen_eval).size(), bytes.size());
         }
     }
 }
@@ -215,8 +215,8 @@ TEST_F(DispatchTest, EvaluatedValuesReplaceTheSlots) {
     // (0.6875, 0.3125, 0).
     Color energy = {1, 1, 1, 0};
     ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, &block.params), 1);
-    const HostCall refraction = calls_of(HostCallKind::refraction_dir).at(0);
-    const HostCall sent = calls_of(HostCallKind::photon_transmission_specular).at(0);
+    const HostCall refraction = calls_of(HostFunction::refraction_dir).at(0);
+    const HostCall sent = calls_of(HostFunction::photon_transmission_specular).at(0);
     EXPECT_EQ(bits(refraction.ior_out), bits(1.125f));
     EXPECT_EQ(bits(sent.energy_value.r), bits(0.6875f * 2.875f));
     EXPECT_EQ(bits(sent.energy_value.g), bits(0.3125f * 2.875f));
@@ -233,8 +233,8 @@ TEST_F(DispatchTest, NoEvaluatedAddressFallsBackOnTheSlot) {
     for (Color energy : {Color{1, 1, 1, 0}, Color{0, 1, 0, 0}}) {
         reset_host_recorder();
         ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, &block.params), 1);
-        EXPECT_FALSE(calls_of(HostCallKind::phen_eval).empty());
-        EXPECT_EQ(bits(calls_of(HostCallKind::refraction_dir).at(0).ior_out), bits(1.25f));
+        EXPECT_FALSE(calls_of(HostFunction::phen_eval).empty());
+        EXPECT_EQ(bits(calls_of(HostFunction::refraction_dir).at(0).ior_out), bits(1.25f));
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(DispatchTest, ConnectionWordAtAnyOffset) {
         reset_host_recorder();
         Color energy = {1, 1, 1, 0};
         ASSERT_EQ(loaded_irisfan().irisfan(&energy, &state, block), 1);
-        const auto evaluated = calls_of(HostCallKind::phen_eval);
+        const auto evaluated = calls_of(HostFunction::phen_eval);
         // A word may overlap another slot's window; at least boost_cyan's is set.
         bool cyan = false;
         for (const HostCall& call : evaluated) {

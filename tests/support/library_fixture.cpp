@@ -12,7 +12,7 @@ const ShaderLibrary& loaded_irisfan() {
     return library;
 }
 
-std::vector<HostCall> calls_of(HostCallKind kind) {
+std::vector<HostCall> calls_of(HostFunction kind) {
     std::vector<HostCall> found;
     for (const HostCall& call : host_recorder().calls) {
         if (call.kind == kind) {
@@ -31,13 +31,13 @@ SeenByHost LibraryTest::see(Color energy, double t) {
     reset_host_recorder();
     host_recorder().script.random_results = {t};
     EXPECT_EQ(send(energy), 1);
-    const auto refraction = calls_of(HostCallKind::refraction_dir);
-    const auto sent = calls_of(HostCallKind::photon_transmission_specular);
+    const auto refraction = calls_of(HostFunction::refraction_dir);
+    const auto sent = calls_of(HostFunction::photon_transmission_specular);
     EXPECT_EQ(refraction.size(), 1u);
     EXPECT_EQ(sent.size(), 1u);
     if (refraction.size() != 1 || sent.size() != 1) {
         return SeenByHost{};
     }
     return {refraction[0].ior_in, refraction[0].ior_out, sent[0].energy_value,
-            calls_of(HostCallKind::random).size()};
+            calls_of(HostFunction::random).size()};
 }

@@ -28,7 +28,7 @@ inline RenderState make_state(const ShaderDescriptor* shader, int32_t ray_type =
 }
 
 // The calls this thread's host has seen, of one kind.
-std::vector<HostCall> calls_of(HostCallKind kind);
+std::vector<HostCall> calls_of(HostFunction kind);
 
 // What the host saw of one photon.
 struct SeenByHost {

@@ -39,13 +39,14 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
     const bool white = !(e.r < e.g || e.r > e.g || e.g < e.b || e.g > e.b);
     const std::string photon = white ? "white photon: " : "coloured photon: ";
     size_t next = 0;
-    auto wrong_call = [&](HostCallKind kind) {
+    auto wrong_call = [&](HostFunction kind) {
         if (next < calls.size() && calls[next].kind == kind) {
             return std::string();
         }
-        return photon + format("call %u is %s, expected %s", static_cast<unsigned>(next),
-                               next < calls.size() ? host_call_name(calls[next].kind) : "missing",
-                               host_call_name(kind));
+        return photon +
+               format("call %u is %s, expected %s", static_cast<unsigned>(next),
+                      next < calls.size() ? host_function_name(calls[next].kind) : "missing",
+                      host_function_name(kind));
     };
 
     const float* const slots[5] = {&params->ior_red, &params->ior_magenta, &params->boost_yellow,
@@ -54,7 +55,7 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
         if ((expected.connected >> i & 1u) == 0) {
             continue;
         }
-        const std::string wrong = wrong_call(HostCallKind::phen_eval);
+        const std::string wrong = wrong_call(HostFunction::phen_eval);
         if (!wrong.empty()) {
             return wrong + format(" for the parameter at byte %u", 4 * i);
         }
@@ -66,14 +67,14 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
     }
 
     if (white) {
-        const std::string wrong = wrong_call(HostCallKind::random);
+        const std::string wrong = wrong_call(HostFunction::random);
         if (!wrong.empty()) {
             return wrong;
         }
         ++next;
     }
 
-    std::string wrong = wrong_call(HostCallKind::refraction_dir);
+    std::string wrong = wrong_call(HostFunction::refraction_dir);
     if (!wrong.empty()) {
         return wrong;
     }
@@ -86,7 +87,7 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
                                expected.entering ? "entering" : "leaving");
     }
 
-    wrong = wrong_call(HostCallKind::photon_transmission_specular);
+    wrong = wrong_call(HostFunction::photon_transmission_specular);
     if (!wrong.empty()) {
         return wrong;
     }
