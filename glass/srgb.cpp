@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "glass/srgb.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using Matrix = double[3][3];
@@ -48,4 +51,9 @@ Xyz xyz_from_linear_srgb(const Rgb& c) {
     return {m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b,
             m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b,
             m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b};
+}
+
+double srgb_encode(double linear) {
+    linear = std::clamp(linear, 0.0, 1.0);
+    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
 }

@@ -7,6 +7,7 @@
 
 #include <stb_image_write.h>
 
+#include "glass/srgb.h"
 #include "prism/text.h"
 
 namespace {
@@ -19,11 +20,6 @@ constexpr double kOutlineGrey = 0.55;
 constexpr unsigned char kLabelGrey = 200;
 // Each strip of the side-by-side screens, in rows.
 constexpr int kStripRows = 24;
-
-double srgb_encode(double linear) {
-    linear = std::clamp(linear, 0.0, 1.0);
-    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
-}
 
 unsigned char to_byte(double encoded) {
     return static_cast<unsigned char>(std::lround(std::clamp(encoded, 0.0, 1.0) * 255.0));

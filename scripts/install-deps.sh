@@ -13,11 +13,12 @@
 set -euo pipefail
 
 # What building the plug-in and the programs needs on any platform: the build
-# tool, stb's PNG writer and CLI11 for the command lines (both header-only,
-# so the Windows build takes them too) and the CIE 1931 colour matching
-# functions the spectral reference is built from; tinygltf and its JSON
-# library (header-only too) for the 3-D scenes.
-common=(cmake make libstb-dev libcli11-dev colord-data libtinygltf-dev nlohmann-json3-dev)
+# tool, stb's PNG writer, CLI11 for the command lines and nanoflann for the
+# photon map (all header-only, so the Windows build takes them too) and the
+# CIE 1931 colour matching functions the spectral reference is built from;
+# tinygltf and its JSON library (header-only too) for the 3-D scenes.
+common=(cmake make libstb-dev libcli11-dev libnanoflann-dev colord-data libtinygltf-dev
+  nlohmann-json3-dev)
 linux=("${common[@]}" g++ g++-multilib)
 windows=("${common[@]}" g++-mingw-w64-i686)
 # Both builds, the stripping and debug links (binutils, and MinGW's binutils

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/srgb_picture.h"
+
+#include <stb_image_write.h>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "glass/srgb.h"
+
+namespace {
+
+// The bright end comes out at 1 - exp(-1.5), about 78 % of full scale.
+constexpr double kBrightEnd = 1.5;
+constexpr double kBrightShare = 0.99;
+constexpr int kGapPixels = 4;
+
+// Relative luminance of linear sRGB.
+double luminance(const Rgb& c) {
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+unsigned char to_byte(double linear) {
+    return static_cast<unsigned char>(std::lround(srgb_encode(linear) * 255.0));
+}
+
+void append_bytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    const auto* begin = static_cast<const unsigned char*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+}
+
+}  // namespace
+
+double picture_exposure(const std::vector<Rgb>& radiance) {
+    std::vector<double> lit;
+    for (const Rgb& c : radiance) {
+        const double y = luminance(c);
+        if (y > 0.0) {
+            lit.push_back(y);
+        }
+    }
+    if (lit.empty()) {
+        return 1.0;
+    }
+    const size_t k = static_cast<size_t>(kBrightShare * static_cast<double>(lit.size() - 1));
+    std::nth_element(lit.begin(), lit.begin() + static_cast<ptrdiff_t>(k), lit.end());
+    return kBrightEnd / lit[k];
+}
+
+SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure) {
+    SrgbPicture picture{width, height, std::vector<unsigned char>(radiance.size() * 3)};
+    for (size_t k = 0; k < radiance.size(); ++k) {
+        const double channels[3] = {radiance[k].r, radiance[k].g, radiance[k].b};
+        for (int c = 0; c < 3; ++c) {
+            const double exposed = std::max(0.0, channels[c] * exposure);
+            picture.rgb[3 * k + static_cast<size_t>(c)] = to_byte(1.0 - std::exp(-exposed));
+        }
+    }
+    return picture;
+}
+
+SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right) {
+    const int width = left.width + kGapPixels + right.width;
+    SrgbPicture both{width, left.height,
+                     std::vector<unsigned char>(static_cast<size_t>(width) * left.height * 3, 0)};
+    for (int y = 0; y < left.height; ++y) {
+        const auto row = [y](const SrgbPicture& p) {
+            return p.rgb.begin() + static_cast<ptrdiff_t>(y) * p.width * 3;
+        };
+        auto out = both.rgb.begin() + static_cast<ptrdiff_t>(y) * width * 3;
+        std::copy(row(left), row(left) + left.width * 3, out);
+        std::copy(row(right), row(right) + right.width * 3, out + (left.width + kGapPixels) * 3);
+    }
+    return both;
+}
+
+std::vector<unsigned char> png_bytes(const SrgbPicture& picture) {
+    std::vector<unsigned char> bytes;
+    if (stbi_write_png_to_func(append_bytes, &bytes, picture.width, picture.height, 3,
+                               picture.rgb.data(), picture.width * 3) == 0) {
+        bytes.clear();
+    }
+    return bytes;
+}

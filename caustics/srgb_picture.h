@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: Apache-2.0
+// A render as the PNG file holds it: radiance exposed, tone-mapped and
+// encoded as 8-bit sRGB.
+#pragma once
+
+#include <vector>
+
+#include "glass/white_balance.h"
+
+struct SrgbPicture {
+    int width;
+    int height;
+    std::vector<unsigned char> rgb;  // row by row, three bytes a pixel
+};
+
+// The exposure that puts the bright end of the lit pixels (the luminance
+// below which 99 % of them lie) at a soft highlight: brighter caustics turn
+// towards white instead of being cut off. 1 for a black picture.
+double picture_exposure(const std::vector<Rgb>& radiance);
+
+// Each channel, exposed, through the curve 1 - exp(-x), then sRGB-encoded.
+SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure);
+
+// Two pictures of one height side by side, a dark gap between.
+SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right);
+
+// The picture as the bytes of a PNG file; empty when it cannot be encoded.
+std::vector<unsigned char> png_bytes(const SrgbPicture& picture);

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: Apache-2.0
+// The camera pass against figures worked out on paper: a diffuse floor's
+// radiance under its light, the share Fresnel's equations let through glass,
+// the shadow glass casts, the cone and range of a spot light.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "caustics/camera_pass.h"
+#include "caustics/direct_light.h"
+#include "tests/caustics/hand_built_scenes.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Fixture {
+    Scene scene;
+    Bvh bvh;
+    CameraScene camera;
+    void finish(double glass_index) {
+        bvh = build_bvh(scene.triangles);
+        camera = {&scene, &bvh, std::vector<double>(scene.materials.size(), glass_index)};
+    }
+};
+
+Light point_light(Vec3 position, double intensity) {
+    Light light;
+    light.kind = LightKind::point;
+    light.position = position;
+    light.intensity = intensity;
+    return light;
+}
+
+// A floor of base colour (0.5, 0.6, 0.7) at z = 0, 20 across.
+uint32_t add_floor(Scene* scene) {
+    const uint32_t floor = add_diffuse(scene, {0.5, 0.6, 0.7});
+    add_quad(scene, {-10, -10, 0}, {20, 0, 0}, {0, 20, 0}, floor);
+    return floor;
+}
+
+TEST(CameraPass, FloorUnderDirectionalLightHasItsOwnRadiance) {
+    Fixture f;
+    add_floor(&f.scene);
+    Light sun;
+    sun.kind = LightKind::directional;
+    sun.direction = normalize({0.0, 0.6, -0.8});
+    sun.intensity = 3.0;
+    sun.colour = {1.0, 0.5, 0.25};
+    f.scene.lights.push_back(sun);
+    f.scene.camera = looking_down({0, 0, 5}, 0.6);
+    f.finish(1.5);
+
+    const CameraView view = trace_camera_view(f.camera, {12, 8, 2, 2, {}});
+    // Radiance of a diffuse receiver: base colour / pi times E, E = 3 * 0.8.
+    const double e = 3.0 * 0.8;
+    ASSERT_EQ(view.direct.size(), 12u * 8u);
+    for (const Rgb& pixel : view.direct) {
+        EXPECT_NEAR(pixel.r, 0.5 / kPi * e * 1.0, 1e-12);
+        EXPECT_NEAR(pixel.g, 0.6 / kPi * e * 0.5, 1e-12);
+        EXPECT_NEAR(pixel.b, 0.7 / kPi * e * 0.25, 1e-12);
+    }
+    // Four rays a pixel, each leaving a point on the floor facing the eye.
+    ASSERT_EQ(view.points.size(), 4u * 12u * 8u);
+    for (const CausticPoint& point : view.points) {
+        EXPECT_NEAR(point.position[2], 0.0f, 1e-12);
+        EXPECT_FLOAT_EQ(point.normal[2], 1.0f);
+        EXPECT_NEAR(point.weight[1], 0.25 * 0.6 / kPi, 1e-7);
+    }
+}
+
+TEST(CameraPass, GlassSlabLetsThroughWhatFresnelLeaves) {
+    // Eye, slab of glass, point light, floor, all on the z axis: the middle
+    // pixel's one ray crosses both faces of the slab square on.
+    Fixture f;
+    add_floor(&f.scene);
+    add_box(&f.scene, {-1, -1, 2}, {1, 1, 2.5}, add_glass(&f.scene));
+    f.scene.lights.push_back(point_light({0, 0, 1}, 2.0));
+    f.scene.camera = looking_down({0, 0, 5}, 0.3);
+    for (const double index : {1.0, 1.5, 2.4}) {
+        SCOPED_TRACE(index);
+        f.finish(index);
+        const CameraView view = trace_camera_view(f.camera, {5, 5, 1, 1, {}});
+        // At normal incidence each face reflects F = ((n - 1) / (n + 1))^2.
+        // Inside, the ray goes down and up between the faces, a share 1 - F
+        // of it leaving downwards at each visit of the bottom, until a branch
+        // carries less than the least throughput.
+        const double reflected = std::pow((index - 1.0) / (index + 1.0), 2.0);
+        double through = 0.0;
+        for (double inside = 1.0 - reflected; inside >= kLeastThroughput;
+             inside *= reflected * reflected) {
+            if (inside * (1.0 - reflected) >= kLeastThroughput) {
+                through += inside * (1.0 - reflected);
+            }
+            if (inside * reflected < kLeastThroughput) {
+                break;
+            }
+        }
+        // The floor below the light: E = I / d^2 at d = 1.
+        EXPECT_NEAR(view.direct[12].r, through * 0.5 / kPi * 2.0, 1e-12);
+    }
+}
+
+TEST(DirectLight, GlassCastsItsShadow) {
+    Fixture f;
+    add_floor(&f.scene);
+    add_box(&f.scene, {-1, -1, 2}, {1, 1, 2.5}, add_glass(&f.scene));
+    f.scene.lights.push_back(point_light({0, 0, 4}, 16.0));
+    f.finish(1.0);
+    const Vec3 up{0, 0, 1};
+    EXPECT_EQ(direct_irradiance(f.scene, f.bvh, {0, 0, 0}, up, 1e-9).r, 0.0);
+    // Beside the slab's shadow: I cos / d^2.
+    const Vec3 beside{3, 0, 0};
+    EXPECT_NEAR(direct_irradiance(f.scene, f.bvh, beside, up, 1e-9).r, 16.0 * 0.8 / 25.0, 1e-14);
+    // The floor's underside faces away from the light.
+    EXPECT_EQ(direct_irradiance(f.scene, f.bvh, beside, -up, 1e-9).r, 0.0);
+}
+
+TEST(DirectLight, SpotConeAndRange) {
+    Fixture f;
+    add_floor(&f.scene);
+    Light spot;
+    spot.kind = LightKind::spot;
+    spot.position = {0, 0, 1};
+    spot.direction = {0, 0, -1};
+    spot.intensity = 1.0;
+    spot.inner_cone = 0.2;
+    spot.outer_cone = 0.4;
+    spot.range = 4.0;
+    f.scene.lights.push_back(spot);
+    f.finish(1.0);
+    // A floor point at angle a from the spot's axis: d = 1 / cos a, E =
+    // I falloff cos a / d^2 = falloff cos^3 a, less the range's share
+    // 1 - (d / range)^4.
+    struct Case {
+        double angle;
+        double falloff;  // within the inner cone 1, beyond the outer 0
+    };
+    const double mid = 0.3;
+    // Between the cones the share is the square of how far the cosine lies
+    // from the outer cone's towards the inner's.
+    const double ramp = (std::cos(mid) - std::cos(0.4)) / (std::cos(0.2) - std::cos(0.4));
+    for (const Case c :
+         {Case{0.0, 1.0}, Case{0.15, 1.0}, Case{mid, ramp * ramp}, Case{0.45, 0.0}}) {
+        SCOPED_TRACE(c.angle);
+        const double d = 1.0 / std::cos(c.angle);
+        const double range_share = 1.0 - std::pow(d / 4.0, 4.0);
+        const double expected = c.falloff * std::pow(std::cos(c.angle), 3.0) * range_share;
+        const Vec3 point{std::tan(c.angle), 0, 0};
+        EXPECT_NEAR(direct_irradiance(f.scene, f.bvh, point, {0, 0, 1}, 1e-12).r, expected, 1e-9);
+    }
+    // Beyond the range nothing arrives.
+    f.scene.lights[0].range = 0.9;
+    EXPECT_EQ(direct_irradiance(f.scene, f.bvh, {0, 0, 0}, {0, 0, 1}, 1e-12).r, 0.0);
+}
+
+// Glass seen from every side, so that rays branch at every face.
+TEST(CameraPass, SameViewOnOneAndEightThreads) {
+    Fixture f;
+    add_floor(&f.scene);
+    add_box(&f.scene, {-1, -1, 0.5}, {1, 1, 2}, add_glass(&f.scene));
+    f.scene.lights.push_back(point_light({2, 1, 3}, 5.0));
+    f.scene.camera.position = {3, -4, 4};
+    f.scene.camera.forward = normalize(Vec3{-3, 4, -4});
+    f.scene.camera.up =
+        normalize(cross(cross(f.scene.camera.forward, {0, 0, 1}), f.scene.camera.forward));
+    f.finish(1.5);
+    CameraView one = trace_camera_view(f.camera, {40, 30, 2, 1, {}});
+    CameraView eight = trace_camera_view(f.camera, {40, 30, 2, 8, {}});
+    // Two passes of photons on the floor, the first by the nearest 20.
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> unit(-3.0, 3.0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<StoredPhoton> photons;
+        for (int i = 0; i < 20000; ++i) {
+            photons.push_back(store_photon({unit(random), unit(random), 0.0}, {1e-4, 2e-4, 3e-4},
+                                           {0, 0, 1}, normalize(Vec3{0.2, 0.1, -1})));
+        }
+        const PhotonMap map = build_photon_map(photons);
+        gather_pass(&one, map, {0.3, 20}, 1);
+        gather_pass(&eight, map, {0.3, 20}, 8);
+    }
+    ASSERT_EQ(one.points.size(), eight.points.size());
+    const std::vector<Rgb> caustic = caustic_radiance(one);
+    EXPECT_GT(std::count_if(caustic.begin(), caustic.end(), [](const Rgb& c) { return c.b > 0; }),
+              100);
+    EXPECT_GT(one.points.size(), 4u * 40u * 30u);  // the glass split some rays
+    EXPECT_EQ(std::memcmp(one.direct.data(), eight.direct.data(), one.direct.size() * sizeof(Rgb)),
+              0);
+    EXPECT_EQ(std::memcmp(one.points.data(), eight.points.data(),
+                          one.points.size() * sizeof(CausticPoint)),
+              0);
+}
+
+}  // namespace
