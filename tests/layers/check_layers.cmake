@@ -33,7 +33,9 @@ function(compile target text name status_out output_out)
   file(WRITE "${source}" "${text}")
   set(includes "")
   foreach(dir IN LISTS INCLUDES_OF_${target})
-    list(APPEND includes "-I${dir}")
+    if(dir)  # an install-only directory of an imported target is empty here
+      list(APPEND includes "-I${dir}")
+    endif()
   endforeach()
   execute_process(COMMAND "${COMPILER}" ${flags} -std=c++17 ${includes} -fsyntax-only "${source}"
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
