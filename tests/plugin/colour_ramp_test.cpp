@@ -5,6 +5,7 @@
 // weights from s = 2.5t per piece, the factor from the boost pieces, the index
 // linear in t, every intermediate in double and one rounding at the end.
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 #include "glass/ramp_hues.h"
@@ -34,6 +35,10 @@ TEST_F(ColourRampTest, WhitePhotonSplitTable) {
     const SplitCase cases[] = {
         {0.0, 1.5f, {1, 0, 0, 0}},
         {0.1, 1.52f, {1.125f, 0.375f, 0, 0}},
+        // Where the float nearest t would give another index (1.5241 and
+        // 1.5261201): the index is formed from the double t.
+        {0.1205, 1.5241001f, {1.1197469f, 0.48275313f, 0, 0}},  // factor 1.6025
+        {0.1306, 1.52612f, {1.1132956f, 0.5397045f, 0, 0}},     // factor 1.653
         {0.2, 1.54f, {1, 1, 0, 0}},
         {0.3, 1.5600001f, {0.375f, 1.125f, 0, 0}},
         {0.4, 1.58f, {0, 1, 0, 0}},
@@ -150,6 +155,37 @@ TEST_F(ColourRampTest, FactorPieces) {
     }
 }
 
+// The factor's thresholds are the doubles nearest 0.2, 0.4, 0.6 and 0.8 too,
+// not the floats above them: a t between the two belongs to the piece above.
+// With a boost of -1 the factor is 0 at yellow and cyan, and the sign of what
+// is left of it there tells the two pieces apart.
+TEST_F(ColourRampTest, FactorThresholdsAreDoublesNotFloats) {
+    const struct {
+        double t;
+        float boost_yellow, boost_cyan, boost_magenta;
+        float Color::*channel;
+        float energy;  // weight x factor, from the piece above the threshold
+    } cases[] = {
+        // (2 - 5t) x -1 + 1 = 2.220446e-16, weight 0.5; below 0.2, -2.220446e-16.
+        {std::nextafter(0.2, 1.0), -1, -1, -1, &Color::g, 1.110223e-16f},
+        // 0.2f is 0.20000000298...: (2 - 5t) x -1 + 1 = 1.4901161e-08.
+        {std::nextafter(static_cast<double>(0.2f), 0.0), -1, -1, -1, &Color::g, 7.450581e-09f},
+        // (5t - 2) x -3 + 1 = 0.99999994 to a float, weight 2 - s = 1 to a float.
+        {std::nextafter(static_cast<double>(0.4f), 0.0), 0.5f, -3, 8, &Color::g, 0.99999994f},
+        // (4 - 5t) x -1 + 1 = 4.440892e-16, weight 0.5.
+        {std::nextafter(0.6, 1.0), -1, -1, -1, &Color::g, 2.220446e-16f},
+        {std::nextafter(static_cast<double>(0.6f), 0.0), -1, -1, -1, &Color::g, 5.9604638e-08f},
+        // (5t - 4) x -1 + 1 = 0.99999994 to a float, weight 3 - s, nearly 1.
+        {std::nextafter(static_cast<double>(0.8f), 0.0), -1, -1, -1, &Color::b, 0.99999994f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::setprecision(17) << c.t);
+        params = {1.5f, 1.7f, c.boost_yellow, c.boost_cyan, c.boost_magenta};
+        const Color out = see({1, 1, 1, 0}, c.t).outgoing;
+        EXPECT_EQ(bits(out.*c.channel), bits(c.energy));
+    }
+}
+
 TEST_F(ColourRampTest, NonFiniteDraws) {
     // NaN falls in the lowest piece: NaN red and green weights, factor and
     // index. The blue weight is +0, but times the NaN factor blue goes on as
@@ -223,6 +259,11 @@ TEST_F(ColourRampTest, EstimateOfOtherColours) {
         {{1, 0, 0.9f, 0}, 0.0f},
         {{2, 1, 0, 0}, 0.100000001f},
         {{-1, -2, -3, 0}, 0.400000006f},
+        // Ties of negative channels, where the neighbouring formulas part:
+        // red keeps its tie with green (0.2 x g', not 0.4 + 0.2 x b' = 1), and
+        // green its tie with blue (0.4 - 0.2 x r', not 0.8 + 0.2 x r' = 1.4).
+        {{-1, -1, -3, 0}, 0.200000003f},
+        {{-3, -1, -1, 0}, -0.200000003f},
         {{0, -1, -2, 0}, -kInf},
         {{kNaN, 1, 0, 0}, 0.400000006f},
     };

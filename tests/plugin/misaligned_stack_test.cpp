@@ -23,12 +23,6 @@ TEST(MisalignedCallTest, CalleeSeesTheStackOffByTheMisalignment) {
     }
 }
 
-// A parameter block whose five connection words follow it.
-struct ConnectedBlock {
-    irisfan_params params = {1.5f, 1.7f, 1.0f, 2.0f, 4.0f};
-    uint32_t words[5] = {1, 1, 1, 1, 1};
-};
-
 // What the host saw of a run, and what went to standard error.
 struct ExportRun {
     std::vector<HostCall> calls;
@@ -42,10 +36,13 @@ template <typename Call>
 ExportRun run_every_path(Call call, void* no_host_functions) {
     const ShaderLibrary& library = loaded_irisfan();
     ShaderDescriptor shader{};
-    shader.connection_offset = offsetof(ConnectedBlock, words);
+    shader.connection_offset = kWordOffset;
     RenderState parent = make_state(&shader, 1);
     RenderState state = make_state(&shader, 13, &parent);
-    ConnectedBlock block;
+    ConnectedBlock block;  // every parameter connected
+    for (uint32_t& connection : block.words) {
+        connection = 1;
+    }
     ExportRun run;
     reset_host_recorder();
     auto& script = host_recorder().script;

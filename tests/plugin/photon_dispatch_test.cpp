@@ -24,14 +24,6 @@ const std::vector<HostFunction> kWhiteCalls = {HostFunction::random, HostFunctio
 const std::vector<HostFunction> kColouredCalls = {HostFunction::refraction_dir,
                                                   HostFunction::photon_transmission_specular};
 
-// A parameter block followed by one connection word per parameter, so that
-// every slot's word lies `kWordOffset` bytes past it.
-struct ConnectedBlock {
-    irisfan_params params = {1.5f, 1.7f, 1.0f, 2.0f, 4.0f};
-    uint32_t words[5] = {0, 0, 0, 0, 0};
-};
-constexpr int32_t kWordOffset = offsetof(ConnectedBlock, words);
-
 using DispatchTest = LibraryTest;
 
 // The white test compares red with green and green with blue, and nothing else.

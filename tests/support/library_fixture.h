@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,14 @@ inline RenderState make_state(const ShaderDescriptor* shader, int32_t ray_type =
     state.parent_state = parent;
     return state;
 }
+
+// A parameter block followed by one connection word per parameter, so that
+// every slot's word lies `kWordOffset` bytes past it.
+struct ConnectedBlock {
+    irisfan_params params = {1.5f, 1.7f, 1.0f, 2.0f, 4.0f};
+    uint32_t words[5] = {0, 0, 0, 0, 0};
+};
+constexpr int32_t kWordOffset = offsetof(ConnectedBlock, words);
 
 // The calls this thread's host has seen, of one kind.
 std::vector<HostCall> calls_of(HostFunction kind);
