@@ -2,8 +2,7 @@
 # 32-bit x86 Windows, cross-built on Debian with g++-mingw-w64-i686 and run
 # under wine. The posix flavour of the compiler, because irisfan-prism and the
 # tests start std::thread (the win32 flavour has none); the library itself uses
-# no thread support and is checked to import nothing but KERNEL32.dll and
-# msvcrt.dll.
+# no thread support and is checked to import nothing but KERNEL32.dll.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
@@ -20,10 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc")
 
-# Test programs run under wine, quietly, headless, with a prefix of their own
-# inside the build tree; no mono or gecko installer is offered on first start.
+# Test programs run under wine (wine.sh), with a prefix of their own inside
+# the build tree.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-    env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-        "WINEDLLOVERRIDES=mscoree,mshtml=" DISPLAY= wine)
+    ${CMAKE_CURRENT_LIST_DIR}/wine.sh ${CMAKE_BINARY_DIR}/wineprefix)
 endif()

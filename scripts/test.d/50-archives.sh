@@ -11,5 +11,4 @@ bash scripts/package
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/linux-i386-release/CMakeCache.txt)
 # wine as the Windows test build runs it, in that build's prefix.
 bash tests/release/check_archives.sh "$version" dist build/linux-i386 build/windows-i686 . \
-  env WINEDEBUG=-all WINEPREFIX="$(pwd)/build/windows-i686/wineprefix" \
-  "WINEDLLOVERRIDES=mscoree,mshtml=" DISPLAY= wine
+  cmake/wine.sh "$(pwd)/build/windows-i686/wineprefix"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # Checks the built irisfan.dll as a host would receive it: a 32-bit PE DLL that
 # exports exactly the five entry points by their plain names, imports nothing
-# but KERNEL32.dll and msvcrt.dll, and whose own code (the functions compiled
+# but KERNEL32.dll (as README.md promises), and whose own code (the functions compiled
 # from the objects given after the DLL) does its arithmetic in SSE2 and makes
 # no aligned SSE access to a stack slot it has not realigned.
 #
@@ -29,10 +29,9 @@ expected="irisfan irisfan_exit irisfan_init irisfan_version miSetModuleHandle "
 addresses=$(grep -cE $'^\t\[ *[0-9]+\] \+base\[' <<<"$headers" || true)
 [ "$addresses" = 5 ] || fail "$addresses entries in the export address table, expected 5"
 
-# KERNEL32.dll, and the C runtime (msvcrt.dll) if anything of it is called.
+# KERNEL32.dll alone: not even the C runtime, msvcrt.dll.
 imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | sort | tr '\n' ' ')
-[ "$imports" = "KERNEL32.dll msvcrt.dll " ] || [ "$imports" = "KERNEL32.dll " ] ||
-  fail "imports '$imports', expected only KERNEL32.dll and msvcrt.dll"
+[ "$imports" = "KERNEL32.dll " ] || fail "imports '$imports', expected only KERNEL32.dll"
 
 # Loading the library runs no code of its own: no static constructor, and no
 # thread-local storage callback, which would run on every thread of the host.
