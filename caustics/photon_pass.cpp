@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/photon_pass.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "caustics/caustics_host.h"
+#include "caustics/light_emission.h"
+#include "caustics/spectral_photon.h"
+#include "glass/wavelength_colour.h"
+#include "standin/photon_stream.h"
+
+namespace {
+
+constexpr uint64_t kChunk = 4096;  // photons a thread takes at a time
+
+// A ray leaving a surface skips this share of the scene's size.
+constexpr double kLeaveShare = 1e-9;
+
+struct Lights {
+    std::vector<Emitter> emitters;
+    std::vector<double> cumulative;  // of their weights, the last one the total
+};
+
+Lights share_out(const Scene& scene, const Sphere& glass) {
+    const Sphere all = scene_bounds(scene);
+    Lights lights;
+    double total = 0.0;
+    for (const Light& light : scene.lights) {
+        const Emitter emitter = make_emitter(light, glass, all);
+        if (emitter.weight > 0.0) {
+            lights.emitters.push_back(emitter);
+            total += emitter.weight;
+            lights.cumulative.push_back(total);
+        }
+    }
+    return lights;
+}
+
+// The photon's light, chosen with a chance in proportion to its weight, and
+// that chance.
+const Emitter& choose_light(const Lights& lights, double u, double* chance) {
+    const double total = lights.cumulative.back();
+    const size_t k =
+        std::min<size_t>(static_cast<size_t>(std::upper_bound(lights.cumulative.begin(),
+                                                              lights.cumulative.end(), u * total) -
+                                             lights.cumulative.begin()),
+                         lights.emitters.size() - 1);
+    *chance = lights.emitters[k].weight / total;
+    return lights.emitters[k];
+}
+
+struct ChunkResult {
+    std::vector<StoredPhoton> photons;
+    uint64_t outcomes[kPhotonOutcomeCount] = {};
+};
+
+// Photon i's draws, in order: its light, its two emission draws, then its
+// spectrum position (or wavelength), stratified over the photons so that the
+// spectrum fills in evenly, then whatever the shader draws further.
+void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassSettings& settings,
+                 uint64_t chunk, CausticsHost* host, ChunkResult* result) {
+    const uint64_t begin = chunk * kChunk;
+    const uint64_t end = std::min(settings.photons, begin + kChunk);
+    const double photons = static_cast<double>(settings.photons);
+    for (uint64_t i = begin; i < end; ++i) {
+        uint64_t stream = photon_stream(settings.seed, i);
+        double chance;
+        const Emitter& emitter = choose_light(lights, next_draw(&stream), &chance);
+        const double u = next_draw(&stream);
+        const double v = next_draw(&stream);
+        EmittedPhoton photon = emit_photon(emitter, u, v);
+        // Its share: 1/N of the light's power over the chance of its light.
+        const double share = 1.0 / (photons * chance);
+        photon.power = {photon.power.r * share, photon.power.g * share, photon.power.b * share};
+        const double position = stratified_draw(i, next_draw(&stream), settings.photons);
+        const PhotonEnd photon_end =
+            settings.spectral
+                ? trace_spectral_photon(
+                      setup, photon,
+                      kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position)
+                : host->trace(photon, position, stream);
+        ++result->outcomes[static_cast<int>(photon_end.outcome)];
+        if (photon_end.outcome == PhotonOutcome::landed) {
+            result->photons.push_back(photon_end.stored);
+        }
+    }
+}
+
+}  // namespace
+
+PhotonPassResult run_photon_pass(const ShaderLibrary& library, const Scene& scene, const Bvh& bvh,
+                                 const PhotonPassSettings& settings) {
+    const size_t materials = scene.materials.size();
+    if (settings.spectral ? settings.dispersions.size() < materials
+                          : settings.params.size() < materials) {
+        throw std::invalid_argument("the photon pass needs one glass for each material");
+    }
+    PhotonPassResult result;
+    Sphere glass;
+    if (!glass_bounds(scene, &glass)) {
+        return result;
+    }
+    const Lights lights = share_out(scene, glass);
+    if (lights.emitters.empty() || settings.photons == 0) {
+        return result;
+    }
+
+    PassSetup setup{&library,
+                    &scene,
+                    &bvh,
+                    std::vector<ShaderDescriptor>(materials),
+                    settings.params,
+                    settings.dispersions,
+                    kLeaveShare * std::max(1.0, scene_bounds(scene).radius),
+                    settings.max_glass_hits};
+    const uint64_t chunks = (settings.photons + kChunk - 1) / kChunk;
+    std::vector<ChunkResult> chunk_results(chunks);
+    std::atomic<uint64_t> next_chunk{0}, done{0};
+    const unsigned thread_count = std::max(1u, settings.threads);
+    std::atomic<unsigned> finished{0};
+    std::vector<std::thread> threads;
+    for (unsigned k = 0; k < thread_count; ++k) {
+        threads.emplace_back([&] {
+            CausticsHost host(setup);
+            ScopedThreadHost installed(&host);
+            for (;;) {
+                const uint64_t chunk = next_chunk.fetch_add(1, std::memory_order_relaxed);
+                if (chunk >= chunks) {
+                    break;
+                }
+                trace_chunk(setup, lights, settings, chunk, &host, &chunk_results[chunk]);
+                done.fetch_add(std::min(kChunk, settings.photons - chunk * kChunk),
+                               std::memory_order_relaxed);
+            }
+            finished.fetch_add(1, std::memory_order_release);
+        });
+    }
+    while (finished.load(std::memory_order_acquire) < thread_count) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (settings.progress) {
+            settings.progress(done.load(std::memory_order_relaxed));
+        }
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (settings.progress) {
+        settings.progress(settings.photons);
+    }
+
+    // In photon order, whichever thread traced each chunk.
+    result.emitted = settings.photons;
+    size_t stored = 0;
+    for (const ChunkResult& chunk : chunk_results) {
+        stored += chunk.photons.size();
+    }
+    result.photons.reserve(stored);
+    for (ChunkResult& chunk : chunk_results) {
+        result.photons.insert(result.photons.end(), chunk.photons.begin(), chunk.photons.end());
+        for (int k = 0; k < kPhotonOutcomeCount; ++k) {
+            result.outcomes[k] += chunk.outcomes[k];
+        }
+        std::vector<StoredPhoton>().swap(chunk.photons);
+    }
+    return result;
+}

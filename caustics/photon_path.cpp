@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/photon_path.h"
+
+#include <cfloat>
+
+#include "caustics/snell.h"
+
+SurfaceMet next_surface(const PassSetup& setup, const Ray& ray, double t_min) {
+    SurfaceMet met{};
+    if (!nearest_hit(*setup.bvh, setup.scene->triangles, ray, t_min, DBL_MAX, &met.hit)) {
+        met.kind = SurfaceMet::nothing;
+        return met;
+    }
+    const Triangle& triangle = setup.scene->triangles[met.hit.triangle];
+    met.kind =
+        setup.scene->materials[triangle.material].glass ? SurfaceMet::glass : SurfaceMet::receiver;
+    met.position = ray.origin + ray.direction * met.hit.distance;
+    return met;
+}
+
+PhotonEnd land(const PassSetup& setup, const SurfaceMet& met, Vec3 direction, Rgb power) {
+    const Vec3 normal = facing(face_normal(setup.scene->triangles[met.hit.triangle]), direction);
+    return {PhotonOutcome::landed, store_photon(met.position, power, normal, direction)};
+}

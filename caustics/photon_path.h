@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: Apache-2.0
+// What tracing one photon needs, whoever refracts it (the library or, for the
+// spectral reference, the host): the scene, read only by every thread, and
+// the step from one surface to the next.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "caustics/bvh.h"
+#include "caustics/scene.h"
+#include "caustics/stored_photon.h"
+#include "glass/dispersion.h"
+#include "irisfan/host_records.h"
+#include "irisfan/params.h"
+#include "standin/photon_outcome.h"
+#include "standin/shader_library.h"
+
+struct PassSetup {
+    const ShaderLibrary* library;
+    const Scene* scene;
+    const Bvh* bvh;
+    // One per material: the descriptor the library runs it by (connection
+    // offset 0: no parameter is connected), its parameters and its index at
+    // each wavelength. Only the glass materials' are used.
+    std::vector<ShaderDescriptor> descriptors;
+    std::vector<irisfan_params> params;
+    std::vector<Dispersion> dispersions;
+    // A ray that leaves a surface ignores hits nearer than this, so that it
+    // does not meet that surface again through rounding.
+    double leave_distance;
+    int max_glass_hits;
+};
+
+// How one photon ended, and the photon stored when it landed.
+struct PhotonEnd {
+    PhotonOutcome outcome;
+    StoredPhoton stored;
+};
+
+struct SurfaceMet {
+    enum Kind { nothing, receiver, glass } kind;
+    Hit hit;
+    Vec3 position;
+};
+
+// The first surface along the ray past `t_min`.
+SurfaceMet next_surface(const PassSetup& setup, const Ray& ray, double t_min);
+
+// The end of a photon that met the receiver after passing glass: the stored
+// caustic photon, the receiver's geometric normal turned towards it.
+PhotonEnd land(const PassSetup& setup, const SurfaceMet& met, Vec3 direction, Rgb power);

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/spectral_photon.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "caustics/snell.h"
+#include "glass/wavelength_colour.h"
+
+PhotonEnd trace_spectral_photon(const PassSetup& setup, const EmittedPhoton& photon,
+                                double wavelength_nm) {
+    // wavelength_colour averages to white over the spectrum the pass draws
+    // the wavelengths from, so a white light's photons sum to white.
+    const Rgb colour = wavelength_colour(wavelength_nm);
+    const Rgb power = {photon.power.r * colour.r, photon.power.g * colour.g,
+                       photon.power.b * colour.b};
+    // The glasses the photon is inside: it enters a glass by passing its
+    // surface an even number of times, and leaves it by an odd one.
+    std::vector<uint32_t> inside;
+    Ray ray{photon.origin, photon.direction};
+    double t_min = 0.0;
+    for (int hits = 0;; ++hits) {
+        const SurfaceMet met = next_surface(setup, ray, t_min);
+        if (met.kind == SurfaceMet::nothing) {
+            return {PhotonOutcome::left_scene, {}};
+        }
+        if (met.kind == SurfaceMet::receiver) {
+            return hits == 0 ? PhotonEnd{PhotonOutcome::absorbed, {}}
+                             : land(setup, met, ray.direction, power);
+        }
+        if (hits >= setup.max_glass_hits) {
+            return {PhotonOutcome::stopped_at_bound, {}};
+        }
+        const Triangle& triangle = setup.scene->triangles[met.hit.triangle];
+        const double n = refractive_index(setup.dispersions[triangle.material], wavelength_nm);
+        const auto in = std::find(inside.begin(), inside.end(), triangle.material);
+        const bool entering = in == inside.end();
+        const Vec3 normal = facing(shading_normal(triangle, met.hit), ray.direction);
+        Vec3 out;
+        if (refract_direction(ray.direction, normal, entering ? 1.0 / n : n, &out)) {
+            if (entering) {
+                inside.push_back(triangle.material);
+            } else {
+                inside.erase(in);
+            }
+        }
+        ray = {met.position, normalize(out)};
+        t_min = setup.leave_distance;
+    }
+}

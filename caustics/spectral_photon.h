@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// The spectral reference's photon: light of one real wavelength, refracted by
+// the host itself with each glass's own index at that wavelength, coloured by
+// the colour matching functions. The library is not called.
+#pragma once
+
+#include "caustics/light_emission.h"
+#include "caustics/photon_path.h"
+
+PhotonEnd trace_spectral_photon(const PassSetup& setup, const EmittedPhoton& photon,
+                                double wavelength_nm);

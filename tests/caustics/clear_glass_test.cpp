@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: Apache-2.0
+// Glass of index 1 with no dispersion changes nothing, so the caustic under
+// it must be the light that falls through it: the irradiance I cos(theta) /
+// r^2 of a point light, E cos(theta) of a directional one, within the noise
+// that the number of photons in each patch of the table predicts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "glass/white_balance.h"
+#include "tests/caustics/pass_fixture.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    Light light;
+    bool spectral;
+    // The patch of the table that sees the light only through the glass.
+    double x0, x1, y0, y1;
+};
+
+// The irradiance the light gives the table (z = 0) at (x, y).
+double irradiance(const Light& light, double x, double y) {
+    if (light.kind == LightKind::directional) {
+        return light.intensity * -light.direction.z;
+    }
+    const Vec3 to_light = light.position - Vec3{x, y, 0.0};
+    const double r = length(to_light);
+    return light.intensity * (to_light.z / r) / (r * r);
+}
+
+TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
+    const double tilt = 30.0 * M_PI / 180.0;
+    const Case cases[] = {
+        // The slab's shadow from (0, 0, 1): its bottom face's, 0.3 / 0.8 wide.
+        {"point light", point_light({0, 0, 1}, 20.0), false, -0.36, 0.36, -0.36, 0.36},
+        {"point light, spectral", point_light({0, 0, 1}, 20.0), true, -0.36, 0.36, -0.36, 0.36},
+        // Tilted along x: the top face's shadow moves 0.3 tan(30), the bottom
+        // face's 0.2 tan(30).
+        {"directional light", directional_light({std::sin(tilt), 0, -std::cos(tilt)}, 500.0), false,
+         -0.1, 0.4, -0.28, 0.28},
+    };
+    constexpr int kBins = 6;
+    constexpr uint64_t kPhotons = 600000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        const uint32_t table = add_material(&scene, false);
+        const uint32_t glass = add_material(&scene, true);
+        add_table(&scene, table, 0.0, 4.0);
+        add_box(&scene, glass, {-0.3, -0.3, 0.2}, {0.3, 0.3, 0.3});
+        scene.lights.push_back(c.light);
+        // Balanced to white: the split photons' mean colour is the light's.
+        const Boosts white = boosts_for_white(1.0);
+        const irisfan_params clear = {1.0f, 1.0f, static_cast<float>(white.yellow),
+                                      static_cast<float>(white.cyan),
+                                      static_cast<float>(white.magenta)};
+        PhotonPassSettings settings = settings_for(scene, clear, kPhotons);
+        settings.spectral = c.spectral;
+        settings.dispersions.assign(scene.materials.size(), gltf_dispersion(1.0, 0.0));
+        const PhotonPassResult result = run_pass(scene, settings);
+        ASSERT_EQ(outcome_total(result), kPhotons);
+
+        // Power and photon count per patch.
+        double power[kBins][kBins][3] = {};
+        double squares[kBins][kBins][3] = {};
+        int count[kBins][kBins] = {};
+        const double wx = (c.x1 - c.x0) / kBins, wy = (c.y1 - c.y0) / kBins;
+        for (const StoredPhoton& photon : result.photons) {
+            const Vec3 p = photon_position(photon);
+            const int i = static_cast<int>(std::floor((p.x - c.x0) / wx));
+            const int j = static_cast<int>(std::floor((p.y - c.y0) / wy));
+            if (i < 0 || i >= kBins || j < 0 || j >= kBins) {
+                continue;
+            }
+            const Rgb e = photon_power(photon);
+            const double channels[3] = {e.r, e.g, e.b};
+            for (int k = 0; k < 3; ++k) {
+                power[i][j][k] += channels[k];
+                squares[i][j][k] += channels[k] * channels[k];
+            }
+            ++count[i][j];
+        }
+        double total[3] = {}, total_squares[3] = {}, total_expected = 0.0;
+        for (int i = 0; i < kBins; ++i) {
+            for (int j = 0; j < kBins; ++j) {
+                // The patch's mean irradiance, by the midpoint rule on a fine grid.
+                double expected = 0.0;
+                constexpr int kSub = 16;
+                for (int a = 0; a < kSub; ++a) {
+                    for (int b = 0; b < kSub; ++b) {
+                        expected += irradiance(c.light, c.x0 + wx * (i + (a + 0.5) / kSub),
+                                               c.y0 + wy * (j + (b + 0.5) / kSub));
+                    }
+                }
+                expected /= kSub * kSub;
+                total_expected += expected;
+                // The photons arrive as a Poisson process, each with its
+                // own power, so the sum of the powers has the variance of
+                // the sum of their squares.
+                ASSERT_GT(count[i][j], 1000);
+                for (int k = 0; k < 3; ++k) {
+                    const double noise = std::sqrt(squares[i][j][k]) / (wx * wy);
+                    EXPECT_NEAR(power[i][j][k] / (wx * wy), expected, 4.0 * noise)
+                        << "patch " << i << ", " << j << ", channel " << k;
+                    total[k] += power[i][j][k] / (wx * wy);
+                    total_squares[k] += squares[i][j][k] / (wx * wy * wx * wy);
+                }
+            }
+        }
+        // All the patches together, a far smaller noise: a share of the
+        // light's power off by a percent shows here.
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(total[k], total_expected, 4.0 * std::sqrt(total_squares[k]))
+                << "channel " << k;
+        }
+    }
+}
+
+}  // namespace

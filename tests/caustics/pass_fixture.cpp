@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "tests/caustics/pass_fixture.h"
+
+#include <cmath>
+
+#include "standin/host_seam.h"
+#include "tests/support/load_or_abort.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Triangle flat_triangle(uint32_t material, Vec3 a, Vec3 b, Vec3 c) {
+    Triangle t{};
+    t.p[0] = a;
+    t.p[1] = b;
+    t.p[2] = c;
+    t.n[0] = t.n[1] = t.n[2] = normalize(cross(b - a, c - a));
+    t.material = material;
+    return t;
+}
+
+}  // namespace
+
+const ShaderLibrary& bound_library() {
+    static const ShaderLibrary library = [] {
+        ShaderLibrary loaded = load_or_abort(IRISFAN_LIBRARY_PATH);
+        loaded.set_module_handle(standin_self_module());
+        return loaded;
+    }();
+    return library;
+}
+
+uint32_t add_material(Scene* scene, bool glass) {
+    Material m;
+    m.name = "material " + std::to_string(scene->materials.size());
+    m.glass = glass;
+    scene->materials.push_back(m);
+    return static_cast<uint32_t>(scene->materials.size() - 1);
+}
+
+void add_quad(Scene* scene, uint32_t material, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    scene->triangles.push_back(flat_triangle(material, a, b, c));
+    scene->triangles.push_back(flat_triangle(material, a, c, d));
+}
+
+void add_box(Scene* scene, uint32_t material, Vec3 lo, Vec3 hi) {
+    const auto corner = [&](int i) {
+        return Vec3{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    };
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+        add_quad(scene, material, corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3]));
+    }
+}
+
+void add_table(Scene* scene, uint32_t material, double z, double s) {
+    add_quad(scene, material, {-s, -s, z}, {s, -s, z}, {s, s, z}, {-s, s, z});
+}
+
+void add_prism(Scene* scene, uint32_t material, const double a[2], const double b[2],
+               const double c[2], double half_depth) {
+    const auto at = [&](const double p[2], double y) { return Vec3{p[0], y, p[1]}; };
+    const double h = half_depth;
+    scene->triangles.push_back(flat_triangle(material, at(a, -h), at(b, -h), at(c, -h)));
+    scene->triangles.push_back(flat_triangle(material, at(a, h), at(c, h), at(b, h)));
+    const double* corners[4] = {a, b, c, a};
+    for (int k = 0; k < 3; ++k) {
+        add_quad(scene, material, at(corners[k], -h), at(corners[k + 1], -h), at(corners[k + 1], h),
+                 at(corners[k], h));
+    }
+}
+
+void add_sphere(Scene* scene, uint32_t material, Vec3 centre, double radius, int rings) {
+    const auto unit = [&](int i, int j) {
+        const double theta = kPi * i / rings, phi = kPi * j / rings;
+        return Vec3{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                    std::cos(theta)};
+    };
+    const auto corner = [&](int i, int j, Triangle* t, int k) {
+        const Vec3 n = unit(i, j);
+        t->p[k] = centre + n * radius;
+        t->n[k] = n;
+    };
+    for (int i = 0; i < rings; ++i) {
+        for (int j = 0; j < 2 * rings; ++j) {
+            Triangle t{};
+            t.material = material;
+            // The poles' quads are single triangles.
+            if (i > 0) {
+                corner(i, j, &t, 0);
+                corner(i, j + 1, &t, 1);
+                corner(i + 1, j + 1, &t, 2);
+                scene->triangles.push_back(t);
+            }
+            if (i < rings - 1) {
+                corner(i, j, &t, 0);
+                corner(i + 1, j + 1, &t, 1);
+                corner(i + 1, j, &t, 2);
+                scene->triangles.push_back(t);
+            }
+        }
+    }
+}
+
+Light point_light(Vec3 position, double candela) {
+    Light light;
+    light.kind = LightKind::point;
+    light.position = position;
+    light.intensity = candela;
+    return light;
+}
+
+Light spot_light(Vec3 position, Vec3 direction, double candela, double inner, double outer) {
+    Light light = point_light(position, candela);
+    light.kind = LightKind::spot;
+    light.direction = normalize(direction);
+    light.inner_cone = inner;
+    light.outer_cone = outer;
+    return light;
+}
+
+Light directional_light(Vec3 direction, double lux) {
+    Light light;
+    light.kind = LightKind::directional;
+    light.direction = normalize(direction);
+    light.intensity = lux;
+    return light;
+}
+
+PhotonPassSettings settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
+                                unsigned threads) {
+    PhotonPassSettings settings;
+    settings.photons = photons;
+    settings.threads = threads;
+    settings.params.assign(scene.materials.size(), glass);
+    settings.dispersions.assign(scene.materials.size(), gltf_dispersion(1.5, 0.0));
+    return settings;
+}
+
+PhotonPassResult run_pass(const Scene& scene, const PhotonPassSettings& settings) {
+    const Bvh bvh = build_bvh(scene.triangles);
+    return run_photon_pass(bound_library(), scene, bvh, settings);
+}
+
+uint64_t outcome_total(const PhotonPassResult& result) {
+    uint64_t total = 0;
+    for (uint64_t count : result.outcomes) {
+        total += count;
+    }
+    return total;
+}
+
+uint64_t outcome(const PhotonPassResult& result, PhotonOutcome which) {
+    return result.outcomes[static_cast<int>(which)];
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: Apache-2.0
+// What the photon pass's tests share: the built library, loaded by file name
+// as a host loads it, with this program's host functions handed over, and
+// small scenes built here, so that every figure the tests expect is their
+// own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "caustics/bvh.h"
+#include "caustics/photon_pass.h"
+#include "caustics/scene.h"
+
+// The built library, loaded once, its host functions this program's.
+const ShaderLibrary& bound_library();
+
+// Scene building: materials first, then triangles of them.
+uint32_t add_material(Scene* scene, bool glass);
+// A flat quad of two triangles, corners in order round it.
+void add_quad(Scene* scene, uint32_t material, Vec3 a, Vec3 b, Vec3 c, Vec3 d);
+// A closed box between two corners.
+void add_box(Scene* scene, uint32_t material, Vec3 lower, Vec3 upper);
+// A large table at height z.
+void add_table(Scene* scene, uint32_t material, double z, double half_size);
+// A closed triangular prism: the triangle (x, z) corners a, b, c extruded from
+// y = -half_depth to half_depth.
+void add_prism(Scene* scene, uint32_t material, const double a[2], const double b[2],
+               const double c[2], double half_depth);
+// A sphere of `rings` x 2 `rings` quads with the sphere's own normals.
+void add_sphere(Scene* scene, uint32_t material, Vec3 centre, double radius, int rings);
+
+Light point_light(Vec3 position, double candela);
+Light spot_light(Vec3 position, Vec3 direction, double candela, double inner, double outer);
+Light directional_light(Vec3 direction, double lux);
+
+// The settings for the scene: `glass` on every glass material (and on the
+// others, unread), n = 1.5 everywhere for the spectral pass.
+PhotonPassSettings settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
+                                unsigned threads = 4);
+
+// Runs the pass over the scene with a hierarchy of its own.
+PhotonPassResult run_pass(const Scene& scene, const PhotonPassSettings& settings);
+
+// The outcomes add up to the photons emitted.
+uint64_t outcome_total(const PhotonPassResult& result);
+uint64_t outcome(const PhotonPassResult& result, PhotonOutcome which);
