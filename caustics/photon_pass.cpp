@@ -9,6 +9,7 @@
 
 #include "caustics/caustics_host.h"
 #include "caustics/light_emission.h"
+#include "caustics/light_falloff.h"
 #include "caustics/spectral_photon.h"
 #include "glass/wavelength_colour.h"
 #include "standin/photon_stream.h"
@@ -85,7 +86,18 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
                 : host->trace(photon, position, stream);
         ++result->outcomes[static_cast<int>(photon_end.outcome)];
         if (photon_end.outcome == PhotonOutcome::landed) {
-            result->photons.push_back(photon_end.stored);
+            // A light's range dims it by the distance it lights across, as
+            // for its direct light.
+            const Light& light = *emitter.light;
+            const double range =
+                light.kind == LightKind::directional
+                    ? 1.0
+                    : range_falloff(light, length(photon_end.position - light.position));
+            result->photons.push_back(
+                store_photon(photon_end.position,
+                             {photon_end.power.r * range, photon_end.power.g * range,
+                              photon_end.power.b * range},
+                             photon_end.normal, photon_end.direction));
         }
     }
 }

@@ -20,5 +20,5 @@ SurfaceMet next_surface(const PassSetup& setup, const Ray& ray, double t_min) {
 
 PhotonEnd land(const PassSetup& setup, const SurfaceMet& met, Vec3 direction, Rgb power) {
     const Vec3 normal = facing(face_normal(setup.scene->triangles[met.hit.triangle]), direction);
-    return {PhotonOutcome::landed, store_photon(met.position, power, normal, direction)};
+    return {PhotonOutcome::landed, met.position, power, normal, direction};
 }

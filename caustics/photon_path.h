@@ -9,7 +9,6 @@
 
 #include "caustics/bvh.h"
 #include "caustics/scene.h"
-#include "caustics/stored_photon.h"
 #include "glass/dispersion.h"
 #include "irisfan/host_records.h"
 #include "irisfan/params.h"
@@ -32,10 +31,14 @@ struct PassSetup {
     int max_glass_hits;
 };
 
-// How one photon ended, and the photon stored when it landed.
+// How one photon ended and, when it landed, where and how: the receiver's
+// geometric normal turned towards it, and the way it travelled.
 struct PhotonEnd {
     PhotonOutcome outcome;
-    StoredPhoton stored;
+    Vec3 position;
+    Rgb power;
+    Vec3 normal;
+    Vec3 direction;
 };
 
 struct SurfaceMet {
@@ -47,6 +50,5 @@ struct SurfaceMet {
 // The first surface along the ray past `t_min`.
 SurfaceMet next_surface(const PassSetup& setup, const Ray& ray, double t_min);
 
-// The end of a photon that met the receiver after passing glass: the stored
-// caustic photon, the receiver's geometric normal turned towards it.
+// The end of a photon that met the receiver after passing glass.
 PhotonEnd land(const PassSetup& setup, const SurfaceMet& met, Vec3 direction, Rgb power);

@@ -22,14 +22,14 @@ PhotonEnd trace_spectral_photon(const PassSetup& setup, const EmittedPhoton& pho
     for (int hits = 0;; ++hits) {
         const SurfaceMet met = next_surface(setup, ray, t_min);
         if (met.kind == SurfaceMet::nothing) {
-            return {PhotonOutcome::left_scene, {}};
+            return {PhotonOutcome::left_scene, {}, {}, {}, {}};
         }
         if (met.kind == SurfaceMet::receiver) {
-            return hits == 0 ? PhotonEnd{PhotonOutcome::absorbed, {}}
+            return hits == 0 ? PhotonEnd{PhotonOutcome::absorbed, {}, {}, {}, {}}
                              : land(setup, met, ray.direction, power);
         }
         if (hits >= setup.max_glass_hits) {
-            return {PhotonOutcome::stopped_at_bound, {}};
+            return {PhotonOutcome::stopped_at_bound, {}, {}, {}, {}};
         }
         const Triangle& triangle = setup.scene->triangles[met.hit.triangle];
         const double n = refractive_index(setup.dispersions[triangle.material], wavelength_nm);

@@ -46,10 +46,8 @@ TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scene scene;
-        const uint32_t table = add_material(&scene, false);
-        const uint32_t glass = add_material(&scene, true);
-        add_table(&scene, table, 0.0, 4.0);
-        add_box(&scene, glass, {-0.3, -0.3, 0.2}, {0.3, 0.3, 0.3});
+        add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
+        add_box(&scene, {-0.3, -0.3, 0.2}, {0.3, 0.3, 0.3}, add_glass(&scene));
         scene.lights.push_back(c.light);
         // Balanced to white: the split photons' mean colour is the light's.
         const Boosts white = boosts_for_white(1.0);

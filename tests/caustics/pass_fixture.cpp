@@ -31,48 +31,24 @@ const ShaderLibrary& bound_library() {
     return library;
 }
 
-uint32_t add_material(Scene* scene, bool glass) {
-    Material m;
-    m.name = "material " + std::to_string(scene->materials.size());
-    m.glass = glass;
-    scene->materials.push_back(m);
-    return static_cast<uint32_t>(scene->materials.size() - 1);
+void add_table(Scene* scene, double z, double s, uint32_t material) {
+    add_quad(scene, {-s, -s, z}, {2 * s, 0, 0}, {0, 2 * s, 0}, material);
 }
 
-void add_quad(Scene* scene, uint32_t material, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-    scene->triangles.push_back(flat_triangle(material, a, b, c));
-    scene->triangles.push_back(flat_triangle(material, a, c, d));
-}
-
-void add_box(Scene* scene, uint32_t material, Vec3 lo, Vec3 hi) {
-    const auto corner = [&](int i) {
-        return Vec3{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
-    };
-    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : faces) {
-        add_quad(scene, material, corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3]));
-    }
-}
-
-void add_table(Scene* scene, uint32_t material, double z, double s) {
-    add_quad(scene, material, {-s, -s, z}, {s, -s, z}, {s, s, z}, {-s, s, z});
-}
-
-void add_prism(Scene* scene, uint32_t material, const double a[2], const double b[2],
-               const double c[2], double half_depth) {
+void add_prism(Scene* scene, const double a[2], const double b[2], const double c[2],
+               double half_depth, uint32_t material) {
     const auto at = [&](const double p[2], double y) { return Vec3{p[0], y, p[1]}; };
     const double h = half_depth;
     scene->triangles.push_back(flat_triangle(material, at(a, -h), at(b, -h), at(c, -h)));
     scene->triangles.push_back(flat_triangle(material, at(a, h), at(c, h), at(b, h)));
     const double* corners[4] = {a, b, c, a};
     for (int k = 0; k < 3; ++k) {
-        add_quad(scene, material, at(corners[k], -h), at(corners[k + 1], -h), at(corners[k + 1], h),
-                 at(corners[k], h));
+        add_quad(scene, at(corners[k], -h), at(corners[k + 1], -h) - at(corners[k], -h),
+                 {0, 2 * h, 0}, material);
     }
 }
 
-void add_sphere(Scene* scene, uint32_t material, Vec3 centre, double radius, int rings) {
+void add_sphere(Scene* scene, Vec3 centre, double radius, int rings, uint32_t material) {
     const auto unit = [&](int i, int j) {
         const double theta = kPi * i / rings, phi = kPi * j / rings;
         return Vec3{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),

@@ -11,24 +11,19 @@
 #include "caustics/bvh.h"
 #include "caustics/photon_pass.h"
 #include "caustics/scene.h"
+#include "tests/caustics/hand_built_scenes.h"
 
 // The built library, loaded once, its host functions this program's.
 const ShaderLibrary& bound_library();
 
-// Scene building: materials first, then triangles of them.
-uint32_t add_material(Scene* scene, bool glass);
-// A flat quad of two triangles, corners in order round it.
-void add_quad(Scene* scene, uint32_t material, Vec3 a, Vec3 b, Vec3 c, Vec3 d);
-// A closed box between two corners.
-void add_box(Scene* scene, uint32_t material, Vec3 lower, Vec3 upper);
-// A large table at height z.
-void add_table(Scene* scene, uint32_t material, double z, double half_size);
+// A square table at height z, facing up.
+void add_table(Scene* scene, double z, double half_size, uint32_t material);
 // A closed triangular prism: the triangle (x, z) corners a, b, c extruded from
 // y = -half_depth to half_depth.
-void add_prism(Scene* scene, uint32_t material, const double a[2], const double b[2],
-               const double c[2], double half_depth);
+void add_prism(Scene* scene, const double a[2], const double b[2], const double c[2],
+               double half_depth, uint32_t material);
 // A sphere of `rings` x 2 `rings` quads with the sphere's own normals.
-void add_sphere(Scene* scene, uint32_t material, Vec3 centre, double radius, int rings);
+void add_sphere(Scene* scene, Vec3 centre, double radius, int rings, uint32_t material);
 
 Light point_light(Vec3 position, double candela);
 Light spot_light(Vec3 position, Vec3 direction, double candela, double inner, double outer);

@@ -21,12 +21,10 @@ TEST(PhotonPassThreads, SameBytesOnOneAndEightThreads) {
     // Two lights, two glass objects of different glass, one inside the other's
     // light: photons of both lights, through one glass or both.
     Scene scene;
-    const uint32_t table = add_material(&scene, false);
-    const uint32_t crown = add_material(&scene, true);
-    const uint32_t flint = add_material(&scene, true);
-    add_table(&scene, table, 0.0, 4.0);
-    add_sphere(&scene, crown, {0, 0, 0.5}, 0.2, 24);
-    add_box(&scene, flint, {-0.3, -0.3, 0.1}, {0.3, 0.3, 0.15});
+    add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
+    add_sphere(&scene, {0, 0, 0.5}, 0.2, 24, add_glass(&scene));
+    const uint32_t flint = add_glass(&scene);
+    add_box(&scene, {-0.3, -0.3, 0.1}, {0.3, 0.3, 0.15}, flint);
     scene.lights.push_back(point_light({0.2, 0.1, 1.5}, 30.0));
     scene.lights.push_back(spot_light({-1, 0, 1}, {1, 0, -0.6}, 80.0, 0.05, 0.2));
     for (const bool spectral : {false, true}) {
