@@ -15,6 +15,7 @@
 
 #include "standin/host_seam.h"
 #include "tests/oracle/side_by_side.h"
+#include "tests/support/host_arena.h"
 #include "tests/support/hostile_classes.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/load_or_abort.h"
@@ -104,18 +105,13 @@ std::string describe(const HostPhoton& photon) {
     return text;
 }
 
-// Host memory for the photons: a parameter block in the middle of an arena
-// that also holds connection words wherever an offset puts them, the shader's
+// Host memory for the photons: a host arena (host_arena.h), the shader's
 // descriptor, another one, and a state whose parent ran another shader.
 class DifferentialTest : public ::testing::Test {
   protected:
-    static constexpr size_t kReach = size_t{1} << 20;
     static constexpr int kReportedPhotons = 5;
 
-    DifferentialTest() : arena_(2 * kReach + 64) {
-        block_ = reinterpret_cast<irisfan_params*>(arena_.data() + kReach);
-        *block_ = kParams;
-    }
+    DifferentialTest() : arena_(kParams), block_(arena_.block()) {}
 
     void SetUp() override {
         ASSERT_EQ(loaded_irisfan().set_module_handle(standin_self_module()), 0);
@@ -124,11 +120,6 @@ class DifferentialTest : public ::testing::Test {
     }
 
     void TearDown() override { EXPECT_EQ(differing_, 0u) << "photons on which the two differ"; }
-
-    unsigned char* word_of(const float* slot, int32_t offset) {
-        return arena_.data() + (reinterpret_cast<const unsigned char*>(slot) - arena_.data()) +
-               offset;
-    }
 
     // The block, the descriptors, the states and the word past each slot.
     std::vector<HostSpan> readable() {
@@ -139,7 +130,7 @@ class DifferentialTest : public ::testing::Test {
                                        {&outside_, sizeof outside_}};
         if (shader_.connection_offset != 0) {
             for (const float* slot = &block_->ior_red; slot <= &block_->boost_magenta; ++slot) {
-                spans.push_back({word_of(slot, shader_.connection_offset), 4});
+                spans.push_back({arena_.word_of(slot, shader_.connection_offset), 4});
             }
         }
         return spans;
@@ -174,8 +165,8 @@ class DifferentialTest : public ::testing::Test {
     }
 
     static constexpr irisfan_params kParams = {1.5f, 1.7f, 1.0f, 2.0f, 4.0f};
-    std::vector<unsigned char> arena_;
-    irisfan_params* block_;
+    HostArena arena_;
+    irisfan_params* const block_;
     ShaderDescriptor shader_{};
     ShaderDescriptor other_{};
     RenderState outside_ = make_state(&other_, 0);
@@ -209,7 +200,7 @@ TEST_F(DifferentialTest, EveryEnergyClassInEachChannelWithEveryDraw) {
 TEST_F(DifferentialTest, EveryParameterClassInTheSlotOrEvaluated) {
     const std::vector<double> draws = threshold_draws();
     const int32_t offset = 64;
-    float* const slots = &block_->ior_red;
+    float* const slots = arena_.slots();
     for (int i = 0; i < 5; ++i) {
         for (float value : float_classes()) {
             for (bool connected : {false, true}) {
@@ -217,8 +208,7 @@ TEST_F(DifferentialTest, EveryParameterClassInTheSlotOrEvaluated) {
                 float evaluated = value;
                 if (connected) {
                     shader_.connection_offset = offset;
-                    const uint32_t word = 1;
-                    std::memcpy(word_of(&slots[i], offset), &word, sizeof word);
+                    arena_.set_word(&slots[i], offset, 1);
                     script_.phen_eval_default = &evaluated;
                 } else {
                     slots[i] = value;
@@ -231,7 +221,7 @@ TEST_F(DifferentialTest, EveryParameterClassInTheSlotOrEvaluated) {
                 for (const Color& energy : {kColoured, Color{0, 0, 1, 0}, Color{1, 0, 1, 0}}) {
                     expect_same(photon(energy, &state_, 0.5));
                 }
-                std::memset(word_of(&slots[i], offset), 0, 4);
+                arena_.set_word(&slots[i], offset, 0);
                 shader_.connection_offset = 0;
                 script_.phen_eval_default = nullptr;
             }
@@ -274,17 +264,17 @@ TEST_F(DifferentialTest, EveryThresholdDrawAndManyUniformOnes) {
 // address, one value for all, or a value per slot.
 TEST_F(DifferentialTest, ConnectionWordsAtAnyDistance) {
     std::mt19937 random_bits(20261222);
-    const int32_t reach = static_cast<int32_t>(kReach);
+    const int32_t reach = static_cast<int32_t>(HostArena::kReach);
     const int32_t offsets[] = {-reach, -65536, -4099, -24, -21, -20,  -4,    -1,
                                1,      4,      20,    23,  64,  4096, 65535, reach - 20};
     float evaluated = 1.25f;
-    const float* const slots = &block_->ior_red;
+    const float* const slots = arena_.slots();
     for (int32_t offset : offsets) {
         for (int fill = 0; fill < 4; ++fill) {
             shader_.connection_offset = offset;
             for (unsigned i = 0; i < 5; ++i) {
                 const uint32_t words[] = {0u, 1u, 0xFFFFFFFFu, random_bits()};
-                std::memcpy(word_of(&slots[i], offset), &words[fill], 4);
+                arena_.set_word(&slots[i], offset, words[fill]);
             }
             for (int result = 0; result < 3; ++result) {
                 script_ = HostScript{};
@@ -301,10 +291,7 @@ TEST_F(DifferentialTest, ConnectionWordsAtAnyDistance) {
                                                                   std::to_string(result));
                 }
             }
-            // Only now, since a word may overlap the block or another word.
-            for (unsigned i = 0; i < 5; ++i) {
-                std::memset(word_of(&slots[i], offset), 0, 4);
-            }
+            arena_.clear_words(offset);
             *block_ = kParams;
         }
     }

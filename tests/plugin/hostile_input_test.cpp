@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 
+#include "tests/support/host_arena.h"
 #include "tests/support/hostile_classes.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/photon_checks.h"
@@ -21,31 +22,21 @@ std::string describe(const Color& e) {
     return text;
 }
 
-// Host memory for the sweep: a parameter block in the middle of an arena that
-// also holds the connection words wherever an offset puts them.
+// The sweep's photons go out from a host arena (host_arena.h).
 class HostileInputTest : public LibraryTest {
   protected:
-    static constexpr size_t kReach = size_t{1} << 20;
-
-    HostileInputTest() : arena_(2 * kReach + 64) {
-        block_ = reinterpret_cast<irisfan_params*>(arena_.data() + kReach);
-        *block_ = params;
-    }
-
-    unsigned char* at(const void* slot, int32_t offset) {
-        return arena_.data() + (reinterpret_cast<const unsigned char*>(slot) - arena_.data()) +
-               offset;
-    }
+    HostileInputTest() : arena_(params) {}
 
     // What the library reads of the host's memory besides the energy and the
     // chain: the block, the descriptor and the word past each slot.
     std::vector<unsigned char> readable_records() {
-        std::vector<unsigned char> copy(reinterpret_cast<unsigned char*>(block_),
-                                        reinterpret_cast<unsigned char*>(block_ + 1));
+        irisfan_params* const block = arena_.block();
+        std::vector<unsigned char> copy(reinterpret_cast<unsigned char*>(block),
+                                        reinterpret_cast<unsigned char*>(block + 1));
         const auto* descriptor = reinterpret_cast<const unsigned char*>(&shader);
         copy.insert(copy.end(), descriptor, descriptor + sizeof shader);
-        for (const float* slot = &block_->ior_red; slot <= &block_->boost_magenta; ++slot) {
-            const unsigned char* word = at(slot, shader.connection_offset);
+        for (const float* slot = &block->ior_red; slot <= &block->boost_magenta; ++slot) {
+            const unsigned char* word = arena_.word_of(slot, shader.connection_offset);
             copy.insert(copy.end(), word, word + 4);
         }
         return copy;
@@ -61,16 +52,16 @@ class HostileInputTest : public LibraryTest {
         host_recorder().script.random_results = {draw};
         const Color before = energy;
         const std::vector<unsigned char> records_before = readable_records();
-        ASSERT_EQ(loaded_irisfan().irisfan(&energy, const_cast<RenderState*>(from), block_), 1);
-        EXPECT_EQ(
-            broken_photon_rule(&energy, before, from, block_, expected, host_recorder().calls), "");
+        irisfan_params* const block = arena_.block();
+        ASSERT_EQ(loaded_irisfan().irisfan(&energy, const_cast<RenderState*>(from), block), 1);
+        EXPECT_EQ(broken_photon_rule(&energy, before, from, block, expected, host_recorder().calls),
+                  "");
         EXPECT_EQ(std::memcmp(&energy, &before, sizeof energy), 0) << "energy written";
         EXPECT_TRUE(readable_records() == records_before)
             << "parameter block, descriptor or connection words written";
     }
 
-    std::vector<unsigned char> arena_;
-    irisfan_params* block_;
+    HostArena arena_;
     HostScript script;
     const PhotonExpectation kPlain = {true, 0};  // no parent, nothing connected
 };
@@ -98,16 +89,15 @@ TEST_F(HostileInputTest, EveryEnergyClassInEachChannel) {
 TEST_F(HostileInputTest, EveryParameterClassWithEveryDraw) {
     const std::vector<double> draws = draw_classes();
     const int32_t offset = 64;  // each slot's word lies 64 bytes past it
-    float* const slots = &block_->ior_red;
+    float* const slots = arena_.slots();
     for (int i = 0; i < 5; ++i) {
         for (float value : float_classes()) {
             for (bool connected : {false, true}) {
-                *block_ = params;
+                *arena_.block() = params;
                 float evaluated = value;
                 if (connected) {
                     shader.connection_offset = offset;
-                    const uint32_t word = 1;
-                    std::memcpy(at(&slots[i], offset), &word, sizeof word);
+                    arena_.set_word(&slots[i], offset, 1);
                     script.phen_eval_default = &evaluated;
                 } else {
                     shader.connection_offset = 0;
@@ -122,7 +112,7 @@ TEST_F(HostileInputTest, EveryParameterClassWithEveryDraw) {
                                   what + ", draw " + std::to_string(draw));
                 }
                 expect_photon(kColoured, &state, 0.5, expected, what + ", coloured");
-                std::memset(at(&slots[i], offset), 0, 4);
+                arena_.set_word(&slots[i], offset, 0);
                 script.phen_eval_default = nullptr;
             }
         }
@@ -145,11 +135,11 @@ TEST_F(HostileInputTest, EveryDrawForEveryWhiteEnergy) {
 // giving no address (the slot then counts) or a value.
 TEST_F(HostileInputTest, ConnectionWordsAtAnyDistance) {
     std::mt19937 random_bits(20261222);
-    const int32_t reach = static_cast<int32_t>(kReach);
+    const int32_t reach = static_cast<int32_t>(HostArena::kReach);
     const int32_t offsets[] = {-reach, -65536, -4099, -24,  -21,   -20,
                                20,     23,     64,    4096, 65535, reach - 20};
     float evaluated = 1.25f;
-    const float* const slots = &block_->ior_red;
+    const float* const slots = arena_.slots();
     for (int32_t offset : offsets) {
         for (int fill = 0; fill < 4; ++fill) {
             shader.connection_offset = offset;
@@ -159,7 +149,7 @@ TEST_F(HostileInputTest, ConnectionWordsAtAnyDistance) {
                 // Random bits differ from word to word; a zero among them is
                 // left unconnected like any other.
                 const uint32_t word = words[fill];
-                std::memcpy(at(&slots[i], offset), &word, sizeof word);
+                arena_.set_word(&slots[i], offset, word);
                 connected |= word != 0 ? 1u << i : 0u;
             }
             for (const void* result :
@@ -171,9 +161,7 @@ TEST_F(HostileInputTest, ConnectionWordsAtAnyDistance) {
                 expect_photon(kWhite, &state, 0.3, {true, connected}, what);
                 expect_photon(kColoured, &state, 0.3, {true, connected}, what + ", coloured");
             }
-            for (unsigned i = 0; i < 5; ++i) {
-                std::memset(at(&slots[i], offset), 0, 4);
-            }
+            arena_.clear_words(offset);
         }
     }
 }

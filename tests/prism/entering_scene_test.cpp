@@ -67,43 +67,51 @@ TEST(EnteringInTheScene, EachFaceGetsTheIndexOfTheSideOfArrivalFirst) {
     }
 }
 
-// A beam steep enough for total internal reflection at the second face: the
-// photon is mirrored, runs on inside the glass, leaves through the base and
-// counts as lost to the reflection, and as nothing else.
-TEST(EnteringInTheScene, AfterTotalInternalReflectionThePhotonStillLeaves) {
-    const SceneSetup setup = make_setup(kCrownGlass, 60.0, 20.0);
-    const uint64_t count = 2000;
-    RunTotals totals{};
-    for (uint64_t i = 0; i < count; ++i) {
-        const ScenePhotonTrace trace =
-            trace_photon(setup, photon_draws(5, i, count, Sampling::stratified));
-        add_photon(&totals, setup, trace);
-        ASSERT_EQ(trace.outcome, PhotonOutcome::lost_tir) << "photon " << i;
-        ASSERT_EQ(trace.refraction_count, 3) << "photon " << i;
-        EXPECT_TRUE(trace.refractions[1].reflected);
+// A photon mirrored inside the glass ends in one outcome, and in that alone.
+// A beam steep enough for total internal reflection at the second face runs
+// on inside, leaves through the base and counts as lost to the reflection. In
+// a thin wedge of index 4 a photon is reflected from face to face many times
+// over; the bound on glass hits ends it, and it counts as stopped in the
+// glass, not also as lost to the reflections that kept it there. Neither
+// carries energy out of the glass.
+TEST(EnteringInTheScene, APhotonMirroredInsideEndsInOneOutcome) {
+    const struct {
+        const char* scene;
+        irisfan_params glass;
+        double apex_deg;
+        double incidence_deg;
+        uint64_t photons;
+        PhotonOutcome outcome;
+        int refractions;
+    } cases[] = {
+        {"reflected at the exit face", kCrownGlass, 60.0, 20.0, 2000, PhotonOutcome::lost_tir, 3},
+        {"caught inside",
+         {4.0f, 4.0f, 0.0f, 0.0f, 0.0f},
+         20.0,
+         10.0,
+         500,
+         PhotonOutcome::stopped_at_bound,
+         kMaxGlassHits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const SceneSetup setup = make_setup(c.glass, c.apex_deg, c.incidence_deg);
+        RunTotals totals{};
+        for (uint64_t i = 0; i < c.photons; ++i) {
+            const ScenePhotonTrace trace =
+                trace_photon(setup, photon_draws(5, i, c.photons, Sampling::stratified));
+            add_photon(&totals, setup, trace);
+            ASSERT_EQ(trace.outcome, c.outcome) << "photon " << i;
+            ASSERT_EQ(trace.refraction_count, c.refractions) << "photon " << i;
+            EXPECT_TRUE(trace.refractions[1].reflected) << "photon " << i;
+        }
+        for (int k = 0; k < kPhotonOutcomeCount; ++k) {
+            const auto outcome = static_cast<PhotonOutcome>(k);
+            EXPECT_EQ(outcome_count(totals, outcome), outcome == c.outcome ? c.photons : 0u)
+                << "outcome " << k;
+        }
+        EXPECT_EQ(totals.energy_out[0] + totals.energy_out[1] + totals.energy_out[2], 0.0);
     }
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::lost_tir), count);
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::landed), 0u);
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::left_scene), 0u);
-}
-
-// In a thin wedge of index 4 a photon is reflected from face to face many
-// times over; the bound on glass hits ends it, and it counts as stopped in the
-// glass, not also as lost to the reflections that kept it there.
-TEST(EnteringInTheScene, TheBoundEndsAPhotonCaughtInside) {
-    const SceneSetup setup = make_setup({4.0f, 4.0f, 0.0f, 0.0f, 0.0f}, 20.0, 10.0);
-    const uint64_t count = 500;
-    RunTotals totals{};
-    for (uint64_t i = 0; i < count; ++i) {
-        const ScenePhotonTrace trace =
-            trace_photon(setup, photon_draws(5, i, count, Sampling::stratified));
-        add_photon(&totals, setup, trace);
-        ASSERT_EQ(trace.outcome, PhotonOutcome::stopped_at_bound) << "photon " << i;
-        ASSERT_EQ(trace.refraction_count, kMaxGlassHits) << "photon " << i;
-    }
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::stopped_at_bound), count);
-    EXPECT_EQ(outcome_count(totals, PhotonOutcome::lost_tir), 0u);
-    EXPECT_EQ(totals.energy_out[0] + totals.energy_out[1] + totals.energy_out[2], 0.0);
 }
 
 }  // namespace

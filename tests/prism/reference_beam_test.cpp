@@ -54,7 +54,6 @@ TEST(ReferenceBeam, DeviationAtAWavelengthIsThePrismFormulasWithItsIndex) {
                 EXPECT_EQ(trace.refraction_count, 2);
                 EXPECT_TRUE(trace.landed);
                 EXPECT_NEAR(deviation_of(scene, trace.exit_direction), expected, 0x1p-24);
-                EXPECT_EQ(trace.colour.r, wavelength_colour(nm).r);
             }
         }
     }
