@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "glass/catalogue.h"
 #include "glass/wavelength_colour.h"
@@ -17,7 +16,7 @@
 #include "prism/reference_beam.h"
 #include "prism/run_scene.h"
 #include "programs/command_line.h"
-#include "programs/irisfan_prism_default_library.h"
+#include "programs/installed_files.h"
 #include "programs/irisfan_prism_options.h"
 #include "programs/irisfan_prism_report.h"
 #include "programs/output_file.h"
@@ -142,9 +141,7 @@ int main(int argc, char** argv) {
     HostBoolean init_req = 1;
     library.init(nullptr, &setup.params, &init_req);
 
-    const unsigned threads = options.threads > 0
-                                 ? options.threads
-                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const unsigned threads = threads_to_run(options.threads);
     // An output on standard output keeps it to itself; the table moves aside.
     std::FILE* const table =
         outputs.png.to_standard_output || outputs.json.to_standard_output ? stderr : stdout;

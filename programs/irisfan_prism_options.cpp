@@ -17,9 +17,6 @@ const char kDescription[] =
 
 // At most 10^9 photons: the screen's fixed-point sums stay exact and in range.
 constexpr WholeRange kPhotonRange{1, 1000000000};
-constexpr WholeRange kThreadRange{1, kMaxThreads};
-constexpr WholeRange kSeedRange{0, UINT64_MAX};
-constexpr WholeRange kSizeRange{16, 4096};
 constexpr RealRange kApexRange{0.0, 180.0, true};
 constexpr RealRange kIncidenceRange{-90.0, 90.0, true};
 
@@ -46,23 +43,6 @@ void read_incidence(const GivenOption& given, PrismOptions* options) {
     }
     options->incidence_deg = read_real(given, text, kIncidenceRange);
     options->incidence_min = false;
-}
-
-void read_size(const GivenOption& given, PrismOptions* options) {
-    const std::string& text = given.values[0];
-    const size_t cross = text.find('x');
-    if (cross == std::string::npos) {
-        refuse_value(given.name, text, "not of the form WxH");
-    }
-    uint64_t width;
-    uint64_t height;
-    if (!parse_whole(text.substr(0, cross), &width) ||
-        !parse_whole(text.substr(cross + 1), &height) || width < kSizeRange.least ||
-        width > kSizeRange.most || height < kSizeRange.least || height > kSizeRange.most) {
-        refuse_value(given.name, text, "not of the form WxH with each " + range_text(kSizeRange));
-    }
-    options->width = static_cast<int>(width);
-    options->height = static_cast<int>(height);
 }
 
 }  // namespace
@@ -148,7 +128,9 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     add_valued_option(
         app, "--size", "WxH",
         "the picture's size in pixels, each " + range_text(kSizeRange) + " (default 960x540)",
-        [options](const GivenOption& given) { read_size(given, options); });
+        [options](const GivenOption& given) {
+            read_picture_size(given, &options->width, &options->height);
+        });
     add_valued_option(app, "--library", "PATH",
                       "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME
                       " beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM

@@ -9,9 +9,7 @@
 #include "irisfan/params.h"
 #include "prism/photon_stream.h"
 #include "programs/command_line.h"
-
-// Each thread's stack comes out of a 32-bit address space.
-constexpr unsigned kMaxThreads = 64;
+#include "programs/scene_run_options.h"
 
 struct PrismOptions {
     uint64_t photons = 1000000;

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: Apache-2.0
+// What both scene programs, irisfan-prism and irisfan-caustics, read the same
+// way: the threads, the seed and the picture's size.
+#pragma once
+
+#include <cstdint>
+
+#include "programs/command_line.h"
+
+// Each thread's stack comes out of a 32-bit address space.
+constexpr unsigned kMaxThreads = 64;
+constexpr WholeRange kThreadRange{1, kMaxThreads};
+constexpr WholeRange kSeedRange{0, UINT64_MAX};
+// Each side of the picture, in pixels.
+constexpr WholeRange kSizeRange{16, 4096};
+
+// --size WxH: the width and height, or a refusal naming the option.
+void read_picture_size(const GivenOption& given, int* width, int* height);
+
+// The threads to run on: those given, or with 0 one a core, at most
+// kMaxThreads.
+unsigned threads_to_run(unsigned given);
