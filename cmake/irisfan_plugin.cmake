@@ -12,6 +12,12 @@ target_compile_options(irisfan_plugin_rules INTERFACE
   -fvisibility=hidden -fvisibility-inlines-hidden
   -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -Wdouble-promotion -Wfloat-conversion)
+# No stack protector (it costs the photon instructions the budget has not
+# got, bench/count_instructions.sh) and no checked C library calls (they
+# would need glibc 2.3.4): the hardening of the programs stops here.
+if(NOT WIN32)
+  target_compile_options(irisfan_plugin_rules INTERFACE -fno-stack-protector -U_FORTIFY_SOURCE)
+endif()
 target_link_options(irisfan_plugin_rules INTERFACE -Wl,--as-needed -static-libgcc)
 # Hosts built by other compilers may call the library, on either platform,
 # with the stack aligned only to 4 bytes. On Linux the export irisfan tests
@@ -32,11 +38,21 @@ if(WIN32)
   # own, which does nothing (plugin/binding_seam_windows.cpp).
   target_link_options(irisfan_plugin_rules INTERFACE
     -nostartfiles -Wl,--entry=_irisfan_dll_entry@12)
-elseif(NOT (IRISFAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
-  # A PE DLL never links with an unresolved symbol; ELF needs to be told.
-  # clang puts a sanitizer's runtime into the program only, so a sanitized
-  # plug-in built by it leaves the runtime's entry points for the host.
-  target_link_options(irisfan_plugin_rules INTERFACE -Wl,-z,defs)
+else()
+  # Every symbol the plug-in takes from the C library is bound to its oldest
+  # version (the plug-in's own sources pin the newer ones with .symver), so
+  # that it loads on any glibc from 2.1.3 on. Before 2.34 dlsym lives in
+  # libdl.so.2, which is therefore named, though a newer C library has it in
+  # libc.so.6 and leaves libdl.so.2 empty. Full RELRO: the loader resolves
+  # every symbol at load time and makes the tables it filled read-only.
+  target_link_options(irisfan_plugin_rules INTERFACE
+    "LINKER:--push-state,--no-as-needed,-l:libdl.so.2,--pop-state" LINKER:-z,relro,-z,now)
+  if(NOT (IRISFAN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    # A PE DLL never links with an unresolved symbol; ELF needs to be told.
+    # clang puts a sanitizer's runtime into the program only, so a sanitized
+    # plug-in built by it leaves the runtime's entry points for the host.
+    target_link_options(irisfan_plugin_rules INTERFACE -Wl,-z,defs)
+  endif()
 endif()
 
 set(IRISFAN_EXPORTS_MAP ${PROJECT_SOURCE_DIR}/plugin/exports.map)

@@ -5,6 +5,12 @@
 
 #include "plugin/binding_seam.h"
 
+// The version of dlsym that every glibc has had since 2.0: 2.34 moved it from
+// libdl.so.2 into libc.so.6 under a new version, which older systems lack. The
+// plug-in names libdl.so.2 (cmake/irisfan_plugin.cmake), where those systems
+// have it.
+__asm__(".symver dlsym, dlsym@GLIBC_2.0");
+
 // POSIX gives dlsym no error code (dlerror returns only text), so a failed
 // lookup reports this fixed number.
 constexpr int kNoSystemErrorCode = -1;

@@ -17,8 +17,9 @@ exports=$(nm -D --defined-only "$library" | awk '{print $3}' | sort | tr '\n' ' 
 expected="irisfan irisfan_exit irisfan_init irisfan_version miSetModuleHandle "
 [ "$exports" = "$expected" ] || fail "exports are '$exports', expected '$expected'"
 
+# The C library: libdl.so.2, where glibc kept dlsym before 2.34, and libc.so.6.
 needed=$(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-[ "$needed" = "libc.so.6 " ] || fail "needs '$needed', expected only libc.so.6"
+[ "$needed" = "libdl.so.2 libc.so.6 " ] || fail "needs '$needed', expected libdl.so.2 libc.so.6"
 
 # x87 arithmetic, comparison and conversion mnemonics. The one x87 instruction
 # that may appear is the store that takes mi_random's double off the x87

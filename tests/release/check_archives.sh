@@ -122,7 +122,8 @@ for file in $(binaries "$windows"); do
 done
 
 # --- The plug-in: exactly the contract's five exports, nothing needed but the
-# C library (KERNEL32.dll on Windows), and the test build's bits.
+# C library in versions every glibc from 2.1.3 on has (KERNEL32.dll on
+# Windows), and the test build's bits.
 contract_exports=$(sed -n 's/^IRISFAN_EXPORT .* IRISFAN_CALL \([A-Za-z_]*\)(.*/\1/p' \
   "$(tree "$linux")/include/irisfan/irisfan.h" | sort | tr '\n' ' ')
 [ "$(wc -w <<<"$contract_exports")" -eq 5 ] || fail "the contract declares $contract_exports"
@@ -130,8 +131,7 @@ so=$(tree "$linux")/lib/irisfan/irisfan.so
 dll=$(tree "$windows")/lib/irisfan/irisfan.dll
 exports=$(nm -D --defined-only "$so" | awk '{print $3}' | sort | tr '\n' ' ')
 [ "$exports" = "$contract_exports" ] || fail "irisfan.so exports $exports"
-needed=$(readelf -d "$so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
-[ "$needed" = "libc.so.6 " ] || fail "irisfan.so needs $needed"
+bash "$here/check_linux_linkage.sh" plugin "$so" || fail "irisfan.so asks more of the system than it may"
 pe_headers=$(i686-w64-mingw32-objdump -p "$dll")
 exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && /^\t\[/ {print $NF} t && !/^\t\[/ {t = 0}' \
   <<<"$pe_headers" | sort | tr '\n' ' ')
@@ -145,12 +145,22 @@ bash "$source_dir/tests/plugin/compare_bits.sh" \
   "$linux_build/irisfan-bits" "$linux_build/irisfan.so" "$windows_build/irisfan-bits.exe" "$dll" \
   "${runner[@]}" || fail "the unpacked irisfan.dll gives other bits than the built irisfan.so"
 
-# --- The Linux programs need the C library and libm, nothing else.
-for program in irisfan-prism irisfan-glass; do
-  needed=$(readelf -d "$(tree "$linux")/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
-    grep -vxE 'libc\.so\.6|libm\.so\.6|ld-linux\.so\.2')
-  [ -z "$needed" ] || fail "$program needs $(echo $needed)"
+# --- The Linux programs need the C library, nothing else (libm, libdl and
+# libpthread are parts of it), ask it for no symbol newer than their floor,
+# and are hardened.
+for program in "$(tree "$linux")"/bin/*; do
+  name=$(basename "$program")
+  needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+    grep -vxE 'lib(c|m|dl|pthread)\.so\.[0-9]|ld-linux\.so\.2')
+  [ -z "$needed" ] || fail "$name needs $(echo $needed)"
+  bash "$here/check_linux_linkage.sh" program "$program" "$(tree "$linux-debug")/bin/$name.debug" ||
+    fail "$name asks more of the system than it may, or is not hardened"
 done
+
+# --- The unpacked plug-in and programs on Debian 11's C library, glibc 2.31,
+# kept where the test build's ctest keeps it.
+bash "$here/check_old_glibc.sh" "$source_dir/build/debian-11-i386" "$source_dir" "$so" \
+  "$(tree "$linux")"/bin/* || fail "the unpacked Linux files do not work on an old C library"
 
 # --- The programs, run from a folder of their own: --version, irisfan-glass
 # as the test build's, and irisfan-prism with its defaults, which must find
