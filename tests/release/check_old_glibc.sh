@@ -7,7 +7,7 @@
 #
 #   check_old_glibc.sh CACHE SOURCE_DIR LIBRARY PROGRAM...
 #
-# - A small host (old_glibc_host.cpp), linked against that library, run by
+# - A small host in C (old_glibc_host.c), linked against that library, run by
 #   its loader on its libraries alone, loads LIBRARY and sends photons
 #   through it, and what it sees must be bit for bit what the same host built
 #   against this machine's C library sees.
@@ -112,22 +112,13 @@ for binary in "$library" "${programs[@]}"; do
 done
 
 # --- The host, built twice: against this machine's C library, and against
-# the old one with its own start files and nothing of this machine's but the
-# compiler's (the C++ headers it uses are header-only, and it links no C++
-# runtime).
-host_source=$source_dir/tests/release/old_glibc_host.cpp
-host_flags=(-m32 -std=c++17 -O2 -fno-exceptions -fno-rtti -Wall -Wextra -Werror
-  "-I$source_dir/include" "-I$source_dir")
-g++ "${host_flags[@]}" -c "$host_source" -o "$work/host-new.o" &&
-  gcc -m32 "$work/host-new.o" -o "$work/host-new" -ldl "-Wl,--export-dynamic-symbol=mi_*" ||
+# the old one with its own start files, nothing of this machine's taken but
+# the compiler's own headers and libgcc.
+host_source=$source_dir/tests/release/old_glibc_host.c
+host_flags=(-m32 -std=c11 -O2 -Wall -Wextra -Werror "-I$source_dir/include")
+gcc "${host_flags[@]}" "$host_source" -o "$work/host-new" -ldl "-Wl,--export-dynamic-symbol=mi_*" ||
   fail "the host does not build against this machine's C library"
-cxx_headers=()
-for folder in $(g++ -m32 -x c++ -E -v /dev/null 2>&1 |
-  sed -n '/search starts here:/,/End of search list/p' | grep '/c++/'); do
-  cxx_headers+=(-isystem "$folder")
-done
-g++ "${host_flags[@]}" --sysroot="$sysroot" -nostdinc++ "${cxx_headers[@]}" -c "$host_source" \
-  -o "$work/host-old.o" &&
+gcc "${host_flags[@]}" --sysroot="$sysroot" -c "$host_source" -o "$work/host-old.o" &&
   gcc -m32 --sysroot="$sysroot" -nostartfiles -static-libgcc -L"$usr_lib" -L"$lib" \
     "$usr_lib/Scrt1.o" "$usr_lib/crti.o" "$(gcc -m32 -print-file-name=crtbeginS.o)" \
     "$work/host-old.o" -ldl -lc "$(gcc -m32 -print-file-name=crtendS.o)" "$usr_lib/crtn.o" \

@@ -18,7 +18,7 @@ while IFS= read -r file; do
     *.md | *.json | *.png | *.files | LICENSE | THIRD-PARTY-NOTICES | .gitignore | .clang-format | \
       tests/fuzz/corpus/*)
       continue ;;
-    *.cpp | *.h) line="// $spdx" ;;
+    *.c | *.cpp | *.h) line="// $spdx" ;;
     *.S | *.map) line="/* $spdx */" ;;
     *.sh | *.awk | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.supp | scripts/* | .ci/*)
       line="# $spdx" ;;
