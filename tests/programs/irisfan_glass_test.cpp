@@ -169,29 +169,6 @@ TEST(Command, WavelengthsChooseWhereTheIndicesAreTaken) {
     }
 }
 
-// The fit's table: each hue's wavelength, the glass's index and the shader's,
-// magenta as having none, and the residual; the default table's one line.
-TEST(Command, FitShowsItsErrorsHueByHue) {
-    const CommandResult run = glass({"crown", "--fit"});
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    const HueMatch fit = fit_hues(find_glass("crown")->dispersion);
-    char green[120];
-    std::snprintf(green, sizeof green, "  green    0.4  %7.2f nm  %9.7f  %9.7f",
-                  fit.hues[2].wavelength_nm, fit.hues[2].glass_index, fit.hues[2].shader_index);
-    char residual[120];
-    std::snprintf(residual, sizeof residual, "largest %.6f (%.2f arcmin), rms %.6f (%.2f arcmin)",
-                  fit.max_index_error, fit.max_arcmin, fit.rms_index_error, fit.rms_arcmin);
-    for (const char* line : {static_cast<const char*>(green), "  magenta  1.0  none",
-                             static_cast<const char*>(residual)}) {
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
-    }
-    const CommandResult plain = glass({"crown"});
-    EXPECT_NE(plain.out.find(std::string("hue errors     ") + residual), std::string::npos)
-        << plain.out;
-    const CommandResult diamond = glass({"diamond", "--fit"});
-    EXPECT_NE(diamond.out.find("(no exit)"), std::string::npos) << diamond.out;
-}
-
 TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
     // A Cauchy fit to crown's numbers lands near the real glass's indices.
     const auto fit = read_pairs(glass({"--abbe", "1.5168", "64.17", "--format", "pairs"}).out);
@@ -208,59 +185,9 @@ TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
     EXPECT_EQ(bits(given[1].second), bits(1.7f));
 }
 
-TEST(Command, TableShowsTheGlassItsNumbersAndTheMeanColour) {
-    const CommandResult run = glass({"crown"});
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    for (const char* line :
-         {"glass          crown\n", "n_d            1.51680\n", "V_d            64.17\n",
-          "white balance  K = 1\n", "boost_magenta  8\n", "mean colour    1.0000 1.0000 1.0000"}) {
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << " in\n" << run.out;
-    }
-    const CommandResult own = glass({"crown", "--boosts", "1", "2", "4"});
-    EXPECT_NE(own.out.find("mean colour    0.4833 0.7000 0.8167"), std::string::npos) << own.out;
-}
-
-// Every value here follows from the options by hand: the indices as given, the
-// means from the closed form (29/60, 0.7, 49/60).
-TEST(Command, JsonHoldsEveryField) {
-    const CommandResult run = glass({"--ior-red", "1.5", "--ior-magenta", "1.7", "--boosts", "1",
-                                     "2", "4", "--format", "json"});
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "{\n"
-              "  \"glass\": \"given indices\",\n"
-              "  \"source\": null,\n"
-              "  \"n_d\": null,\n"
-              "  \"V_d\": null,\n"
-              "  \"indices\": null,\n"
-              "  \"red_nm\": null,\n"
-              "  \"violet_nm\": null,\n"
-              "  \"white\": null,\n"
-              "  \"params\": {\"ior_red\": 1.5, \"ior_magenta\": 1.7, \"boost_yellow\": 1, "
-              "\"boost_cyan\": 2, \"boost_magenta\": 4},\n"
-              "  \"mean_colour\": [0.483333333, 0.7, 0.816666667],\n"
-              "  \"hue_errors\": null\n"
-              "}\n");
-    const CommandResult crown =
-        glass({"crown", "--white", "0.65", "--indices", "wavelengths", "--format", "json"});
-    for (const char* field :
-         {"\"glass\": \"crown\"", "\"source\": \"published data sheet\"", "\"n_d\": 1.5168",
-          "\"indices\": \"wavelengths\"", "\"red_nm\": 700", "\"violet_nm\": 400",
-          "\"white\": 0.65", "\"hue_errors\": {\"max_index_error\": ",
-          "\"boost_yellow\": 2.5, \"boost_cyan\": 0, "
-          "\"boost_magenta\": 4.5"}) {
-        EXPECT_NE(crown.out.find(field), std::string::npos) << field << " in\n" << crown.out;
-    }
-}
-
-TEST(Command, ListAndHelp) {
-    const CommandResult list = glass({"--list"});
-    ASSERT_EQ(list.exit_code, 0) << list.err;
-    for (const char* row : {"crown          1.51680  64.17", "dense-flint    1.78472  25.68",
-                            "heavy-flint    1.80518  25.36", "fused-silica   1.45846",
-                            "water          1.33340", "diamond        2.41"}) {
-        EXPECT_NE(list.out.find(row), std::string::npos) << row << " in\n" << list.out;
-    }
+// The printed outputs themselves, the table, the pairs, the JSON and the list,
+// are cases of their own in outputs/.
+TEST(Command, Help) {
     const CommandResult help = glass({"--help"});
     EXPECT_EQ(help.exit_code, 0);
     for (const char* line : {"Usage: irisfan-glass [OPTIONS] [GLASS]", "\n  --abbe ND VD",

@@ -16,6 +16,7 @@ while IFS= read -r file; do
   case "$file" in
     # Documents, data, pictures and tool settings.
     *.md | *.json | *.png | *.files | LICENSE | THIRD-PARTY-NOTICES | .gitignore | .clang-format | \
+      tests/programs/outputs/* | \
       tests/fuzz/corpus/*)
       continue ;;
     *.c | *.cpp | *.h) line="// $spdx" ;;
