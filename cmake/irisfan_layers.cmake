@@ -7,16 +7,17 @@
 # does, for every target of every layer.
 #
 #   layer     its include root: the folders it may include from
-set(IRISFAN_LAYERS irisfan plugin standin glass prism caustics programs tests)
+set(IRISFAN_LAYERS irisfan plugin standin glass prism caustics scenes programs tests)
 set(IRISFAN_LAYER_irisfan irisfan)
 set(IRISFAN_LAYER_plugin ${IRISFAN_LAYER_irisfan} plugin)
 set(IRISFAN_LAYER_standin ${IRISFAN_LAYER_plugin} standin)
 set(IRISFAN_LAYER_glass ${IRISFAN_LAYER_standin} glass)
 set(IRISFAN_LAYER_prism ${IRISFAN_LAYER_glass} prism)
 set(IRISFAN_LAYER_caustics ${IRISFAN_LAYER_glass} caustics)
+set(IRISFAN_LAYER_scenes ${IRISFAN_LAYER_caustics} scenes)
 set(IRISFAN_LAYER_programs ${IRISFAN_LAYER_glass} prism caustics programs)
 # tests/ and bench/, the top: everything.
-set(IRISFAN_LAYER_tests ${IRISFAN_LAYER_programs} tests bench)
+set(IRISFAN_LAYER_tests ${IRISFAN_LAYER_programs} scenes tests bench)
 
 # The source folder of each name: the contract's headers sit in include/.
 function(irisfan_layer_folder name out)

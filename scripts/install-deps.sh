@@ -10,6 +10,7 @@
 #   windows  build them for Windows (windows-i686-release)
 #   package  build both and write the archives (scripts/package)
 #   test     build everything and run every test (scripts/test); the default
+#            (and the glTF validator, an npm package, into build/tools/)
 set -euo pipefail
 
 # What building the plug-in and the programs needs on any platform: the build
@@ -41,12 +42,16 @@ test=(
 
 [ $# -gt 0 ] || set -- test
 packages=()
+want_validator=0
 for purpose in "$@"; do
   case "$purpose" in
     linux) packages+=("${linux[@]}") ;;
     windows) packages+=("${windows[@]}") ;;
     package) packages+=("${package[@]}") ;;
-    test) packages+=("${test[@]}") ;;
+    test)
+      packages+=("${test[@]}")
+      want_validator=1
+      ;;
     *)
       echo "install-deps: unknown purpose \"$purpose\" (linux, windows, package or test)" >&2
       exit 2
@@ -63,13 +68,29 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm for the validator: Debian's, unless the machine's Node.js brings its own.
+if [ "$want_validator" = 1 ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
-echo "install-deps: installing ${missing[*]}" >&2
-if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
-  ! dpkg --print-foreign-architectures | grep -qx i386; then
-  "${sudo_cmd[@]}" dpkg --add-architecture i386
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}" >&2
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# The glTF validator that checks the built-in scenes (tests/scenes), at the
+# version the test was written against, into the build tree; no lock file.
+validator_version=2.0.0-dev.3.10
+validator_dir="$(dirname "$0")/../build/tools/gltf-validator"
+if [ "$want_validator" = 1 ] &&
+  ! grep -qs "\"version\": \"$validator_version\"" \
+    "$validator_dir/node_modules/gltf-validator/package.json"; then
+  echo "install-deps: installing gltf-validator $validator_version" >&2
+  mkdir -p "$validator_dir"
+  npm install --prefix "$validator_dir" --no-package-lock --no-save --no-audit --no-fund \
+    "gltf-validator@$validator_version" >&2
+fi

@@ -19,7 +19,9 @@ while IFS= read -r file; do
       tests/programs/outputs/* | \
       tests/fuzz/corpus/*)
       continue ;;
-    *.c | *.cpp | *.h) line="// $spdx" ;;
+    # The built-in scenes: the generator's output.
+    scenes/*.gltf | scenes/*.bin) continue ;;
+    *.c | *.cpp | *.h | *.js) line="// $spdx" ;;
     *.S | *.map) line="/* $spdx */" ;;
     *.sh | *.awk | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.supp | scripts/* | .ci/*)
       line="# $spdx" ;;

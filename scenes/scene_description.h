@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: Apache-2.0
+// A built-in scene as its generator describes it, before it is a glTF file:
+// meshes in world space (metres, +Y up), the materials, one light and the
+// camera, in the records the loader fills, so that a scene read back can be
+// compared with the one written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "caustics/scene.h"
+
+struct SceneMesh {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;  // unit, one for each position
+    std::vector<uint32_t> indices;
+    uint32_t material = 0;
+};
+
+struct SceneDescription {
+    std::string name;  // the file's name without its extension
+    std::vector<Material> materials;
+    std::vector<SceneMesh> meshes;
+    Light light;
+    Camera camera;
+};

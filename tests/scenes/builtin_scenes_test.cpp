@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: Apache-2.0
+// The built-in scenes as the loader reads them from the committed files:
+// what they hold, and where their light lands, traced by the test itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "caustics/gltf_loader.h"
+#include "scenes/prism_scene.h"
+#include "tests/scenes/scene_trace.h"
+
+namespace {
+
+Scene load_builtin(const std::string& name) {
+    Scene scene;
+    std::string error;
+    EXPECT_TRUE(
+        load_gltf_scene(std::string(IRISFAN_SCENES_DIR) + "/" + name + ".gltf", &scene, &error))
+        << error;
+    return scene;
+}
+
+void expect_near(Vec3 a, Vec3 b, double tolerance, const char* what) {
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+const double violet_nm = 400.0, d_line_nm = 587.6, red_nm = 700.0;
+
+// A ray of the spot's cone: its axis turned by angle about the given axis.
+Vec3 turned(Vec3 direction, Vec3 axis, double angle) {
+    axis = normalize(axis);
+    return direction * std::cos(angle) + cross(axis, direction) * std::sin(angle) +
+           axis * (dot(axis, direction) * (1 - std::cos(angle)));
+}
+
+// Inside the camera's view with a margin, for a picture at least as wide as
+// it is tall.
+void expect_in_view(const Camera& camera, Vec3 point, const char* what) {
+    ViewAngles a = view_angles(camera, point);
+    EXPECT_LT(std::fabs(a.across), 0.8 * camera.yfov / 2) << what;
+    EXPECT_LT(std::fabs(a.up), 0.8 * camera.yfov / 2) << what;
+}
+
+TEST(PrismScene, HoldsACrownPrismATableASpotAndACamera) {
+    using namespace prism_scene;
+    Scene scene = load_builtin("prism");
+    ASSERT_EQ(scene.materials.size(), 2u);
+    const Material& glass = scene.materials[1];
+    EXPECT_TRUE(glass.glass);
+    EXPECT_FALSE(scene.materials[0].glass);
+    EXPECT_EQ(glass.ior, crown_ior);
+    EXPECT_EQ(glass.dispersion, 20.0 / 64.17);
+    EXPECT_FALSE(scene.default_light);
+    EXPECT_FALSE(scene.default_camera);
+
+    // The prism's faces: two triangles of the ends and three rectangles, and
+    // between the faces the light crosses, the apex angle of 60 degrees.
+    const PrismGeometry g = prism_geometry();
+    int prism_triangles = 0;
+    for (const Triangle& t : scene.triangles) {
+        if (t.material != 1)
+            continue;
+        ++prism_triangles;
+        for (const Vec3& p : t.p) {
+            EXPECT_GE(p.y, table_top_y - 1e-7);
+            EXPECT_LE(p.y, table_top_y + prism_height + 1e-7);
+        }
+    }
+    EXPECT_EQ(prism_triangles, 2 + 3 * 2);
+    EXPECT_NEAR(std::acos(-dot(g.entry.normal, g.exit.normal)), 60.0 * M_PI / 180, 1e-12);
+
+    ASSERT_EQ(scene.lights.size(), 1u);
+    const Light& spot = scene.lights[0];
+    EXPECT_EQ(spot.kind, LightKind::spot);
+    expect_near(spot.position, g.spot_position, 1e-12, "spot position");
+    expect_near(spot.direction, g.spot_direction, 1e-12, "spot direction");
+    EXPECT_EQ(spot.outer_cone, spot_outer_cone);
+    EXPECT_EQ(spot.inner_cone, spot_inner_cone);
+}
+
+// The spot's light, traced through the prism by Snell's law at three
+// wavelengths: the whole cone enters by the entry face, at least deviation
+// for the d line (the ray inside runs parallel to the back face); the
+// spectrum lands on the table, well inside it and the camera's view; violet
+// turns further than red; and the spread of the colours is several times
+// the width the cone gives one colour, so that the colours come apart.
+TEST(PrismScene, CastsItsSpectrumAcrossTheTable) {
+    using namespace prism_scene;
+    Scene scene = load_builtin("prism");
+    const PrismGeometry g = prism_geometry();
+    const Light& spot = scene.lights[0];
+    const Vec3 side = normalize(cross(spot.direction, Vec3{0, 1, 0}));
+    const Vec3 up = cross(side, spot.direction);
+
+    Vec3 landing[3];
+    const double wavelengths[3] = {violet_nm, d_line_nm, red_nm};
+    for (int i = 0; i < 3; ++i) {
+        LightPath path = trace_light(scene, spot.position, spot.direction, wavelengths[i]);
+        ASSERT_TRUE(path.landed) << wavelengths[i];
+        EXPECT_EQ(path.glass_hits, 2) << wavelengths[i];
+        EXPECT_NEAR(dot(path.first_glass.normal, g.entry.normal), 1.0, 1e-6);
+        landing[i] = path.landing.point;
+        EXPECT_NEAR(landing[i].y, table_top_y, 1e-9) << wavelengths[i];
+        EXPECT_LT(std::fabs(landing[i].x), table_half_size - 0.1) << wavelengths[i];
+        EXPECT_LT(std::fabs(landing[i].z), table_half_size - 0.1) << wavelengths[i];
+        expect_in_view(scene.camera, landing[i], "spectrum");
+    }
+    expect_in_view(scene.camera, {0, table_top_y + prism_height / 2, 0}, "prism");
+
+    // Least deviation at the d line, in the horizontal plane: inside the
+    // prism the ray's horizontal part runs along the back face.
+    {
+        const double n = gltf_index(crown_ior, crown_dispersion, d_line_nm);
+        Vec3 d = spot.direction, normal = g.entry.normal;
+        double cos_i = -dot(d, normal), eta = 1 / n;
+        Vec3 inside =
+            d * eta + normal * (eta * cos_i - std::sqrt(1 - eta * eta * (1 - cos_i * cos_i)));
+        Vec3 horizontal = normalize(Vec3{inside.x, 0, inside.z});
+        EXPECT_NEAR(dot(horizontal, g.back.normal), 0.0, 0.01);
+    }
+
+    // Violet turns further from the spot's way than red.
+    const Vec3 ahead = normalize(Vec3{spot.direction.x, 0, spot.direction.z});
+    auto turn = [&](Vec3 p) {
+        Vec3 from = p - g.aim_point;
+        return std::atan2(-dot(from, Vec3{-ahead.z, 0, ahead.x}), dot(from, ahead));
+    };
+    EXPECT_GT(std::fabs(turn(landing[0])), std::fabs(turn(landing[2])));
+
+    // The spread of the colours against one colour's width from the cone.
+    const Vec3 spread = landing[0] - landing[2];
+    const Vec3 across = normalize(spread);
+    double width = 0.0;
+    Vec3 edge_landings[4];
+    int k = 0;
+    for (Vec3 axis : {up, side})
+        for (double sign : {-1.0, 1.0}) {
+            Vec3 ray = turned(spot.direction, axis, sign * spot.outer_cone);
+            LightPath path = trace_light(scene, spot.position, ray, d_line_nm);
+            ASSERT_TRUE(path.landed);
+            EXPECT_NEAR(dot(path.first_glass.normal, g.entry.normal), 1.0, 1e-6)
+                << "the cone's edge";
+            edge_landings[k++] = path.landing.point;
+        }
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+            width = std::fmax(width, std::fabs(dot(edge_landings[a] - edge_landings[b], across)));
+    EXPECT_GT(length(spread), 3 * width)
+        << "spread " << length(spread) << " m, width " << width << " m";
+    std::printf("prism: spectrum %.1f mm across, one colour %.1f mm wide, %.0f mm from the prism\n",
+                1000 * length(spread), 1000 * width, 1000 * length(landing[1] - g.aim_point));
+}
+
+}  // namespace
