@@ -51,8 +51,8 @@ void add_prism(Scene* scene, const double a[2], const double b[2], const double 
 void add_sphere(Scene* scene, Vec3 centre, double radius, int rings, uint32_t material) {
     const auto unit = [&](int i, int j) {
         const double theta = kPi * i / rings, phi = kPi * j / rings;
-        return Vec3{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                    std::cos(theta)};
+        return Vec3{std::sin(theta) * std::cos(phi), std::cos(theta),
+                    std::sin(theta) * std::sin(phi)};
     };
     const auto corner = [&](int i, int j, Triangle* t, int k) {
         const Vec3 n = unit(i, j);

@@ -22,7 +22,8 @@ void add_table(Scene* scene, double z, double half_size, uint32_t material);
 // y = -half_depth to half_depth.
 void add_prism(Scene* scene, const double a[2], const double b[2], const double c[2],
                double half_depth, uint32_t material);
-// A sphere of `rings` x 2 `rings` quads with the sphere's own normals.
+// A sphere of `rings` x 2 `rings` quads with the sphere's own normals, its
+// poles on the y axis, out of the way of light along z.
 void add_sphere(Scene* scene, Vec3 centre, double radius, int rings, uint32_t material);
 
 Light point_light(Vec3 position, double candela);

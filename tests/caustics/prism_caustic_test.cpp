@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: Apache-2.0
+// A 60-degree prism lit by a narrow spot from the side throws its spectrum on
+// the table. Where each hue band lands is worked out here by Snell's law,
+// traced through the prism's cross-section with the band's own index; the
+// photons must land there within a pixel (1 mm, where the spectrum is some
+// 500 mm long).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/caustics/pass_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kBands = 10;
+constexpr double kPixel = 0.001;
+// A stored photon's weakest channel is kept to 1/64 of its strongest, so a
+// colour within that of a pure hue may read as the hue itself: photons read
+// as lying this near the edge of a band are left out of it, and the band's
+// expected landing is taken over the same positions.
+constexpr double kBandMargin = 0.01;
+
+// The prism's cross-section in the x-z plane, apex up, floating 0.5 above
+// the table (z = 0), and the spot's aim: the middle of the left face, at the
+// incidence of least deviation for the index `aim_index`.
+struct PrismScene {
+    double a[2] = {-0.1, 0.5};
+    double b[2] = {0.1, 0.5};
+    double c[2] = {0.0, 0.5 + 0.1 * std::sqrt(3.0)};
+    double aim_index = 1.53;
+
+    double entry[2] = {(a[0] + c[0]) / 2, (a[1] + c[1]) / 2};
+    // The left face's outward normal points up and left, at 150 degrees; the
+    // ray inside at least deviation runs level, 30 degrees from its inward
+    // normal, and the incoming ray is as far from it on the same side.
+    double beam_angle() const { return -kPi / 6 + std::asin(aim_index * std::sin(kPi / 6)); }
+};
+
+// One ray in the cross-section: a point and an angle from +x towards +z.
+struct Ray2 {
+    double x, z, angle;
+};
+
+// Where the ray meets the line through p and q, as a distance along it.
+double meet(const Ray2& ray, const double p[2], const double q[2]) {
+    const double dx = std::cos(ray.angle), dz = std::sin(ray.angle);
+    const double ex = q[0] - p[0], ez = q[1] - p[1];
+    return ((p[0] - ray.x) * ez - (p[1] - ray.z) * ex) / (dx * ez - dz * ex);
+}
+
+// Snell's law, n1 sin(theta1) = n2 sin(theta2), at the face p-q, the angles
+// taken from the face's normal on the side the ray goes to.
+Ray2 refract_at(const Ray2& ray, const double p[2], const double q[2], double n1, double n2) {
+    const double s = meet(ray, p, q);
+    const double along = std::atan2(q[1] - p[1], q[0] - p[0]);
+    double normal = along - kPi / 2;  // one of the two normals
+    if (std::cos(ray.angle - normal) < 0) {
+        normal += kPi;  // the one the ray goes along
+    }
+    const double theta1 = std::remainder(ray.angle - normal, 2 * kPi);
+    const double theta2 = std::asin(n1 / n2 * std::sin(theta1));
+    return {ray.x + s * std::cos(ray.angle), ray.z + s * std::sin(ray.angle), normal + theta2};
+}
+
+// Where light aimed as the spot is lands on the table, of index n_in where
+// it enters the glass and n_out where it leaves.
+double landing_by_snell(const PrismScene& prism, double n_in, double n_out) {
+    const Ray2 in = {prism.entry[0] - std::cos(prism.beam_angle()),
+                     prism.entry[1] - std::sin(prism.beam_angle()), prism.beam_angle()};
+    const Ray2 inside = refract_at(in, prism.a, prism.c, 1.0, n_in);
+    const Ray2 out = refract_at(inside, prism.b, prism.c, n_out, 1.0);
+    return out.x - out.z / std::tan(out.angle);
+}
+
+// The shader's colour ramp: red, yellow, green, cyan, blue and magenta at
+// 0, 0.2, ... 1, linear between.
+Rgb ramp_colour(double t) {
+    const double s = 2.5 * t;
+    if (t < 0.4) {
+        return {1 - s, s, 0};
+    }
+    if (t < 0.8) {
+        return {0, 2 - s, s - 1};
+    }
+    return {s - 2, 0, 3 - s};
+}
+
+// Where the shader places a photon of that colour when it leaves the glass:
+// by its strongest channel and the larger of the other two, exact at the
+// pure hues and close between them.
+double placed_position(const Rgb& c) {
+    if (c.r > c.g && c.r >= c.b) {
+        return 0.2 * c.g / c.r;
+    }
+    if (c.g >= c.b) {
+        return c.r > c.b ? 0.4 - 0.2 * c.r / c.g : 0.4 + 0.2 * c.b / c.g;
+    }
+    return c.g > c.r ? 0.8 - 0.2 * c.g / c.b : 0.8 + 0.2 * c.r / c.b;
+}
+
+// A photon's spectrum position from its colour: the shader's colour ramp
+// (red, yellow, green, cyan, blue, magenta at 0, 0.2, ... 1) read backwards.
+double ramp_position(const Rgb& c) {
+    if (c.b <= 0.0) {
+        return 0.4 * c.g / (c.r + c.g);
+    }
+    if (c.r <= 0.0) {
+        return 0.4 + 0.4 * c.b / (c.g + c.b);
+    }
+    return 0.8 + 0.4 * c.r / (c.r + c.b);
+}
+
+struct Bands {
+    double landing[kBands];  // mean x of the band's photons
+    int count[kBands];
+    uint64_t landed, emitted;
+};
+
+Bands trace_bands(const PrismScene& prism, irisfan_params glass) {
+    Scene scene;
+    add_table(&scene, 0.0, 5.0, add_diffuse(&scene, {1, 1, 1}));
+    add_prism(&scene, prism.a, prism.b, prism.c, 0.15, add_glass(&scene));
+    const double angle = prism.beam_angle();
+    const Vec3 beam{std::cos(angle), 0, std::sin(angle)};
+    const Vec3 target{prism.entry[0], 0, prism.entry[1]};
+    scene.lights.push_back(
+        spot_light(target - beam * 1.0, beam, 100.0, 0.1 * kPi / 180, 0.2 * kPi / 180));
+    const PhotonPassResult result = run_pass(scene, settings_for(scene, glass, 200000));
+    Bands bands{};
+    bands.landed = outcome(result, PhotonOutcome::landed);
+    bands.emitted = outcome_total(result);
+    double sum[kBands] = {};
+    for (const StoredPhoton& photon : result.photons) {
+        const double t = ramp_position(photon_power(photon)) * kBands;
+        if (std::fabs(t - std::round(t)) < kBandMargin * kBands) {
+            continue;
+        }
+        const int band = std::min(kBands - 1, static_cast<int>(t));
+        sum[band] += photon_position(photon).x;
+        ++bands.count[band];
+    }
+    for (int k = 0; k < kBands; ++k) {
+        bands.landing[k] = sum[k] / bands.count[k];
+    }
+    return bands;
+}
+
+// The band's expected landing: Snell's landing over the band's positions,
+// each with the index the shader gives it, linear from red to magenta: at
+// its position where it enters the glass, at the place its colour puts it
+// where it leaves.
+double band_by_snell(const PrismScene& prism, irisfan_params glass, int band) {
+    const auto index = [&](double t) {
+        return glass.ior_red + (glass.ior_magenta - glass.ior_red) * t;
+    };
+    constexpr int kSteps = 64;
+    double sum = 0.0;
+    for (int i = 0; i < kSteps; ++i) {
+        const double t = band / static_cast<double>(kBands) + kBandMargin +
+                         (1.0 / kBands - 2 * kBandMargin) * (i + 0.5) / kSteps;
+        sum += landing_by_snell(prism, index(t), index(placed_position(ramp_colour(t))));
+    }
+    return sum / kSteps;
+}
+
+TEST(PrismCaustic, HueBandsLandWhereSnellsLawSendsThem) {
+    const PrismScene prism;
+    for (const irisfan_params glass :
+         {irisfan_params{1.50f, 1.56f, 0, 0, 0}, irisfan_params{1.52f, 1.54f, 1, 2, 4}}) {
+        SCOPED_TRACE(glass.ior_red);
+        const Bands bands = trace_bands(prism, glass);
+        // Nearly every photon of the spot goes through both faces.
+        ASSERT_GT(bands.landed, bands.emitted * 99 / 100);
+        for (int k = 0; k < kBands; ++k) {
+            ASSERT_GT(bands.count[k], 5000) << "band " << k;
+            EXPECT_NEAR(bands.landing[k], band_by_snell(prism, glass, k), kPixel) << "band " << k;
+        }
+    }
+}
+
+// The same prism in glasses of ever more dispersion: the spectrum spreads
+// wider, and its hues run red to violet, the least bent first, in order.
+TEST(PrismCaustic, SpreadGrowsWithDispersionHuesInOrder) {
+    const PrismScene prism;
+    double last_spread = 0.0;
+    for (const float gap : {0.01f, 0.03f, 0.08f}) {
+        SCOPED_TRACE(gap);
+        const irisfan_params glass = {1.53f - gap / 2, 1.53f + gap / 2, 0, 0, 0};
+        const Bands bands = trace_bands(prism, glass);
+        // More index, more bending: each band lands nearer the prism than the
+        // one before it.
+        for (int k = 1; k < kBands; ++k) {
+            EXPECT_LT(bands.landing[k], bands.landing[k - 1]) << "band " << k;
+        }
+        const double spread = bands.landing[0] - bands.landing[kBands - 1];
+        EXPECT_GT(spread, last_spread);
+        EXPECT_NEAR(spread,
+                    band_by_snell(prism, glass, 0) - band_by_snell(prism, glass, kBands - 1),
+                    2 * kPixel);
+        last_spread = spread;
+    }
+}
+
+}  // namespace
