@@ -13,6 +13,16 @@ bool read_at(LibraryFile* file, uint64_t offset, void* into, size_t count) {
     return static_cast<bool>(file->stream);
 }
 
+bool fail(std::string* reason, const std::string& message) {
+    *reason = message;
+    return false;
+}
+
+std::string past_the_end(const std::string& what, uint64_t end, const LibraryFile& file) {
+    return what + " ends at byte " + std::to_string(end) + ", past the file's end (" +
+           std::to_string(file.size) + " bytes)";
+}
+
 bool check_library_file(const char* path, std::string* reason) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);

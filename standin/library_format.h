@@ -25,6 +25,12 @@ struct LibraryFile {
 // Reads `count` bytes at `offset`; false when they are not all inside the file.
 bool read_at(LibraryFile* file, uint64_t offset, void* into, size_t count);
 
+// Sets the reason and returns false.
+bool fail(std::string* reason, const std::string& message);
+
+// The reason for a part of the file, `what`, that ends past the file's end.
+std::string past_the_end(const std::string& what, uint64_t end, const LibraryFile& file);
+
 // The platform's format: library_format_elf.cpp or library_format_pe.cpp.
 // The reason says what is wrong, for a message that already names the file.
 bool check_library_format(LibraryFile* file, std::string* reason);

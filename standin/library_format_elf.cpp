@@ -8,19 +8,9 @@
 
 namespace {
 
-bool fail(std::string* reason, const std::string& message) {
-    *reason = message;
-    return false;
-}
-
 // A table of `count` entries of `entry_size` bytes at `offset` lies inside the file.
 bool table_inside(const LibraryFile& file, uint64_t offset, uint64_t count, uint64_t entry_size) {
     return offset <= file.size && count * entry_size <= file.size - offset;
-}
-
-std::string past_the_end(const char* what, uint64_t end, const LibraryFile& file) {
-    return std::string(what) + " ends at byte " + std::to_string(end) + ", past the file's end (" +
-           std::to_string(file.size) + " bytes)";
 }
 
 }  // namespace
@@ -63,7 +53,7 @@ bool check_library_format(LibraryFile* file, std::string* reason) {
         }
         const uint64_t end = uint64_t{segment.p_offset} + segment.p_filesz;
         if (end > file->size) {
-            return fail(reason, past_the_end(("segment " + std::to_string(k)).c_str(), end, *file));
+            return fail(reason, past_the_end("segment " + std::to_string(k), end, *file));
         }
     }
 
@@ -87,7 +77,7 @@ bool check_library_format(LibraryFile* file, std::string* reason) {
         }
         const uint64_t end = uint64_t{section.sh_offset} + section.sh_size;
         if (section.sh_type != SHT_NOBITS && end > file->size) {
-            return fail(reason, past_the_end(("section " + std::to_string(k)).c_str(), end, *file));
+            return fail(reason, past_the_end("section " + std::to_string(k), end, *file));
         }
     }
     return true;

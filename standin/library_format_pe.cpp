@@ -14,11 +14,6 @@ constexpr uint64_t kCoffHeaderSize = 20;
 constexpr uint64_t kSectionHeaderSize = 40;
 constexpr uint64_t kSymbolSize = 18;
 
-bool fail(std::string* reason, const std::string& message) {
-    *reason = message;
-    return false;
-}
-
 bool read_u16(LibraryFile* file, uint64_t offset, uint16_t* value) {
     unsigned char b[2];
     if (!read_at(file, offset, b, sizeof b)) {
@@ -35,11 +30,6 @@ bool read_u32(LibraryFile* file, uint64_t offset, uint32_t* value) {
     }
     *value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
     return true;
-}
-
-std::string past_the_end(const std::string& what, uint64_t end, const LibraryFile& file) {
-    return what + " ends at byte " + std::to_string(end) + ", past the file's end (" +
-           std::to_string(file.size) + " bytes)";
 }
 
 }  // namespace
@@ -87,7 +77,7 @@ bool check_library_format(LibraryFile* file, std::string* reason) {
                     "not a 32-bit PE file (optional header magic " + std::to_string(magic) + ")");
     }
     if (headers_size > file->size) {
-        return fail(reason, past_the_end("the headers", headers_size, *file));
+        return fail(reason, past_the_end("the block of headers", headers_size, *file));
     }
 
     const uint64_t table = optional + optional_size;

@@ -31,7 +31,7 @@ TEST_F(LibraryFileTest, APeThatIsNotAWholeI386DllIsRefused) {
              set_field<uint16_t>(b, coff + 18, field_at<uint16_t>(*b, coff + 18) & ~0x2000);
          }},
         {"not a 32-bit PE file", [&](auto* b) { set_field<uint16_t>(b, optional, 0x020b); }},
-        {"the headers ends at byte",
+        {"the block of headers ends at byte",
          [&](auto* b) { set_field<uint32_t>(b, optional + 60, size + 1); }},
         {"the section table ends at byte",
          [&](auto* b) { set_field<uint16_t>(b, coff + 2, 0xffff); }},
