@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "caustics/direct_light.h"
+#include "glass/angle.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Rays leave a surface this share of the scene's size off it, so that they do
 // not meet it again where they start.
 constexpr double kOffsetShare = 1e-6;

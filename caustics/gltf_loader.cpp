@@ -23,9 +23,9 @@
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
-namespace {
+#include "glass/angle.h"
 
-constexpr double pi = 3.14159265358979323846;
+namespace {
 
 // Deeper JSON than any glTF file needs; tinygltf copies extensions and extras
 // recursively, so a hostile file could otherwise exhaust the stack.
@@ -721,7 +721,7 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
     out.range = l.range;
     if (out.kind == LightKind::spot) {
         double inner = l.spot.innerConeAngle, outer = l.spot.outerConeAngle;
-        if (!(inner >= 0.0 && inner < outer && outer <= pi / 2))
+        if (!(inner >= 0.0 && inner < outer && outer <= kPi / 2))
             refuse(name + " has cone angles that are not 0 <= inner < outer <= pi/2");
         out.inner_cone = inner;
         out.outer_cone = outer;
@@ -737,7 +737,7 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
 Camera camera_from(const tinygltf::Camera& c, int index, const Mat4& world) {
     std::string name = "camera " + std::to_string(index);
     const tinygltf::PerspectiveCamera& p = c.perspective;
-    if (!(p.yfov > 0.0 && p.yfov < pi))
+    if (!(p.yfov > 0.0 && p.yfov < kPi))
         refuse(name + " has a yfov that is not between 0 and pi");
     if (!(p.aspectRatio >= 0.0) || !std::isfinite(p.aspectRatio))
         refuse(name + " has an aspectRatio that is not a positive number");

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <nanoflann.hpp>
 
-namespace {
+#include "glass/angle.h"
 
-constexpr double kPi = 3.14159265358979323846;
+namespace {
 
 // A photon counts when its receiver's normal is within about 37 degrees of
 // the point's (a curved receiver turns across the radius) and it lies within

@@ -2,17 +2,15 @@
 #include "glass/glass_params.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "glass/catalogue.h"
+#include "standin/printf_string.h"
 
 namespace {
 
 std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return printf_string("%g", value);
 }
 
 bool fail(std::string* error, const std::string& message) {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "glass/hue_fit.h"
 
+#include "glass/angle.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The least deviation through an apex A: the ray inside runs parallel to the
 // base, so 2 asin(n sin(A / 2)) - A. NaN when no ray gets through
@@ -24,7 +24,7 @@ double hue_wavelength(int hue) {
 }  // namespace
 
 HueMatch match_hues(const Dispersion& glass, double ior_red, double ior_magenta) {
-    const double apex = kFitPrismApex_deg * (kPi / 180.0);
+    const double apex = radians(kFitPrismApex_deg);
     HueMatch match{};
     match.ior_red = ior_red;
     match.ior_magenta = ior_magenta;

@@ -34,8 +34,6 @@ constexpr double kLeastWhite = 0.35;
 // Above this K, boost_magenta (10K - 2, the largest of the three) passes
 // kGreatestBoost: 10.2.
 constexpr double kGreatestWhite = (kGreatestBoost + 2.0) / 10.0;
-// The least K with no negative boost: (2.5, 0, 4.5).
-constexpr double kLeastWhiteWithoutDimming = 0.65;
 
 // The boosts whose mean outgoing energy is K times the incoming in every channel.
 Boosts boosts_for_white(double k);

@@ -3,13 +3,10 @@
 
 #include <cmath>
 
+#include "glass/angle.h"
 #include "prism/reference_beam.h"
 
 namespace {
-
-double degrees(double radians) {
-    return radians * (180.0 / kPi);
-}
 
 void mean_landed(const std::vector<double>& screen, uint64_t photons, double mean[3]) {
     mean[0] = mean[1] = mean[2] = 0.0;

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glass/angle.h"
 #include "prism/vec2.h"
 
 AngleBins angle_bins(double lo, double hi) {
-    const double margin = 0.5 * kPi / 180.0;
+    const double margin = radians(0.5);
     AngleBins bins{};
     bins.count = 1 << 16;
     bins.first = lo - margin;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "glass/angle.h"
 #include "glass/wavelength_colour.h"
 #include "prism/prism_formula.h"
 #include "prism/progress.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glass/angle.h"
 #include "prism/snell.h"
 
 namespace {

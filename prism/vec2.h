@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstddef>
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Vec2 {
     double x;
     double y;
@@ -38,9 +36,6 @@ inline double length(Vec2 a) {
 }
 inline Vec2 normalised(Vec2 a) {
     return a * (1.0 / length(a));
-}
-inline Vec2 unit_at_angle(double radians) {
-    return {std::cos(radians), std::sin(radians)};
 }
 // Turns a counter-clockwise by `radians`.
 inline Vec2 rotated(Vec2 a, double radians) {

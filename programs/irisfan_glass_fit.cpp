@@ -2,18 +2,12 @@
 #include "programs/irisfan_glass_fit.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "programs/json_writer.h"
+#include "standin/printf_string.h"
 
 namespace {
-
-std::string printf_string(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 std::string arcmin_text(double value) {
     return std::isfinite(value) ? printf_string("%.2f arcmin", value) : "no exit";
@@ -36,14 +30,12 @@ std::string hue_errors_table(const HueMatch& match) {
         "  hue        t  wavelength     glass n   shader n       error  through the prism\n";
     for (int h = 0; h < kSpectralHueCount; ++h) {
         const HueIndex& hue = match.hues[h];
-        char line[160];
-        std::snprintf(line, sizeof line, "  %-7s  %.1f  %7.2f nm  %9.7f  %9.7f  %+10.7f  %s\n",
-                      kRampHues[h].name, hue.t, hue.wavelength_nm, hue.glass_index,
-                      hue.shader_index, hue.index_error,
-                      std::isfinite(hue.deviation_error_arcmin)
-                          ? printf_string("%+.2f arcmin", hue.deviation_error_arcmin).c_str()
-                          : "no exit");
-        out += line;
+        out += printf_string("  %-7s  %.1f  %7.2f nm  %9.7f  %9.7f  %+10.7f  %s\n",
+                             kRampHues[h].name, hue.t, hue.wavelength_nm, hue.glass_index,
+                             hue.shader_index, hue.index_error,
+                             std::isfinite(hue.deviation_error_arcmin)
+                                 ? printf_string("%+.2f arcmin", hue.deviation_error_arcmin).c_str()
+                                 : "no exit");
     }
     const RampHue& magenta = kRampHues[kRampHueCount - 1];
     out += std::string("  ") + magenta.name + "  " + printf_string("%.1f", magenta.t) +

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_glass_output.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "glass/catalogue.h"
@@ -9,14 +8,9 @@
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
 #include "programs/shortest_float.h"
+#include "standin/printf_string.h"
 
 namespace {
-
-std::string printf_string(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 // A line of the table: the label padded to one column, then the value.
 std::string row(const std::string& label, const std::string& value) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "glass/angle.h"
 #include "glass/catalogue.h"
 #include "glass/wavelength_colour.h"
 #include "prism/beam_comparison.h"
@@ -27,10 +28,6 @@ namespace {
 
 int fail(const std::string& message, int status) {
     return report_failure("irisfan-prism", message, status);
-}
-
-double radians(double degrees) {
-    return degrees * (kPi / 180.0);
 }
 
 // The pending outputs of a run; whatever is not committed is removed.

@@ -2,18 +2,12 @@
 #include "programs/irisfan_prism_reference_report.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "programs/json_writer.h"
+#include "standin/printf_string.h"
 
 namespace {
-
-std::string format(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 // As the run's other numbers.
 constexpr int kDigits = 12;
@@ -24,11 +18,12 @@ std::string json_triple(const double values[3]) {
 }
 
 std::string colour_text(const double c[3]) {
-    return format("%.4f", c[0]) + " " + format("%.4f", c[1]) + " " + format("%.4f", c[2]);
+    return printf_string("%.4f", c[0]) + " " + printf_string("%.4f", c[1]) + " " +
+           printf_string("%.4f", c[2]);
 }
 
 std::string or_dash(const char* pattern, double value) {
-    return std::isfinite(value) ? format(pattern, value) : "-";
+    return std::isfinite(value) ? printf_string(pattern, value) : "-";
 }
 
 }  // namespace
@@ -39,23 +34,21 @@ std::string reference_table_text(const BeamComparison& comparison, const std::st
                        "  hue      t     irisfan  wavelength  reference     error\n"
                        "                   (deg)        (nm)      (deg)  (arcmin)\n";
     for (const HueComparison& hue : comparison.hues) {
-        char line[200];
-        std::snprintf(line, sizeof line, "  %-7s  %.1f  %10s  %10s  %9s  %8s%s\n", hue.name, hue.t,
-                      or_dash("%.5f", hue.irisfan_deg).c_str(),
-                      hue.has_wavelength ? format("%.2f", hue.wavelength_nm).c_str() : "none",
-                      or_dash("%.5f", hue.reference_deg).c_str(),
-                      or_dash("%+.2f", hue.error_arcmin).c_str(),
-                      hue.has_wavelength ? "" : "  (not a spectral colour: no wavelength)");
-        text += line;
+        text += printf_string(
+            "  %-7s  %.1f  %10s  %10s  %9s  %8s%s\n", hue.name, hue.t,
+            or_dash("%.5f", hue.irisfan_deg).c_str(),
+            hue.has_wavelength ? printf_string("%.2f", hue.wavelength_nm).c_str() : "none",
+            or_dash("%.5f", hue.reference_deg).c_str(), or_dash("%+.2f", hue.error_arcmin).c_str(),
+            hue.has_wavelength ? "" : "  (not a spectral colour: no wavelength)");
     }
     text += "  (irisfan: the mean deviation of the white beam's photons within " +
-            format("%g", kHueBandHalfWidth) +
+            printf_string("%g", kHueBandHalfWidth) +
             " of the hue's t;\n"
             "   wavelength: the hue's dominant wavelength from D65 white; reference: where the "
             "glass sends it)\n";
     text += "mean colour on the screen, per photon  irisfan " + colour_text(comparison.white_mean) +
             "   reference " + colour_text(comparison.reference_mean) + "\n";
-    text += "fan width, middle " + format("%g", 100.0 * kFanWidthShare) +
+    text += "fan width, middle " + printf_string("%g", 100.0 * kFanWidthShare) +
             "% of the luminance    irisfan " + or_dash("%.4f", comparison.white_width_deg) +
             " deg   reference " + or_dash("%.4f", comparison.reference_width_deg) + " deg\n";
     return text;

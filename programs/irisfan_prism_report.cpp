@@ -2,30 +2,16 @@
 #include "programs/irisfan_prism_report.h"
 
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <vector>
 
+#include "glass/angle.h"
 #include "prism/prism_formula.h"
 #include "programs/irisfan_prism_reference_report.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
+#include "standin/printf_string.h"
 
 namespace {
-
-double degrees(double radians) {
-    return radians * (180.0 / kPi);
-}
-
-void append(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void append(std::string* text, const char* format, ...) {
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    *text += line;
-}
 
 // The JSON's numbers: twelve digits, a mean over no photons null.
 constexpr int kJsonDigits = 12;
@@ -83,13 +69,14 @@ std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t 
     const SceneGeometry& scene = setup.geometry;
     const irisfan_params& p = setup.params;
     std::string text = counted(photons, "photon");
-    append(&text, ", seed %llu, apex %g deg, incidence %.6g deg\n",
-           static_cast<unsigned long long>(seed), degrees(scene.apex), degrees(scene.incidence));
+    text += printf_string(", seed %llu, apex %g deg, incidence %.6g deg\n",
+                          static_cast<unsigned long long>(seed), degrees(scene.apex),
+                          degrees(scene.incidence));
     // The indices to nine digits, the boosts as %g gives them.
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
-        append(&text, is_index(parameter) ? "%s%s %.9g" : "%s%s %g",
-               &parameter == kIrisfanParameters ? "" : "  ", parameter.name,
-               static_cast<double>(p.*parameter.field));
+        text += printf_string(is_index(parameter) ? "%s%s %.9g" : "%s%s %g",
+                              &parameter == kIrisfanParameters ? "" : "  ", parameter.name,
+                              static_cast<double>(p.*parameter.field));
     }
     text += "\n\n";
     return text;
@@ -103,40 +90,40 @@ std::string table_text(const RunReport& report) {
     for (int b = 0; b < kBandCount; ++b) {
         const BandRow row = band_row(report, b);
         if (row.photons == 0) {
-            append(&text, "  %.1f-%.1f  %9d          -          -             -           -\n",
-                   row.t_lo, row.t_hi, 0);
+            text +=
+                printf_string("  %.1f-%.1f  %9d          -          -             -           -\n",
+                              row.t_lo, row.t_hi, 0);
             continue;
         }
-        char predicted[32];
-        if (row.predicted_exits) {
-            std::snprintf(predicted, sizeof predicted, "%9.5f", row.predicted_deg);
-        } else {
-            std::snprintf(predicted, sizeof predicted, "%9s", kNoExit);
-        }
-        append(&text, "  %.1f-%.1f  %9llu  %9.5f  %s   %11.7f  %10.7f\n", row.t_lo, row.t_hi,
-               static_cast<unsigned long long>(row.photons), row.deviation_deg, predicted,
-               row.entry_index, row.exit_index);
+        const std::string predicted = row.predicted_exits
+                                          ? printf_string("%9.5f", row.predicted_deg)
+                                          : printf_string("%9s", kNoExit);
+        text +=
+            printf_string("  %.1f-%.1f  %9llu  %9.5f  %s   %11.7f  %10.7f\n", row.t_lo, row.t_hi,
+                          static_cast<unsigned long long>(row.photons), row.deviation_deg,
+                          predicted.c_str(), row.entry_index, row.exit_index);
     }
     text +=
         "  (predicted: an ideal prism of the band's mean entry index, \"no exit\" where it turns\n"
         "   the ray back at the second face; the shader refracts at the exit face with the index\n"
         "   it re-estimates from the photon's colour, shown last)\n\n";
     const double n = static_cast<double>(report.photons);
-    append(&text, "energy in   (r, g, b)  %.10g  %.10g  %.10g\n", totals.energy_in[0],
-           totals.energy_in[1], totals.energy_in[2]);
-    append(&text,
-           "energy out  (r, g, b)  %.10g  %.10g  %.10g\n"
-           "            per photon %.6f  %.6f  %.6f\n",
-           totals.energy_out[0], totals.energy_out[1], totals.energy_out[2],
-           totals.energy_out[0] / n, totals.energy_out[1] / n, totals.energy_out[2] / n);
-    append(&text,
-           "red-blue tie (t >= 0.8 re-estimated as red, refracted with ior_red at the exit): "
-           "%llu\n",
-           static_cast<unsigned long long>(totals.red_blue_tie));
+    text += printf_string("energy in   (r, g, b)  %.10g  %.10g  %.10g\n", totals.energy_in[0],
+                          totals.energy_in[1], totals.energy_in[2]);
+    text += printf_string(
+        "energy out  (r, g, b)  %.10g  %.10g  %.10g\n"
+        "            per photon %.6f  %.6f  %.6f\n",
+        totals.energy_out[0], totals.energy_out[1], totals.energy_out[2], totals.energy_out[0] / n,
+        totals.energy_out[1] / n, totals.energy_out[2] / n);
+    text += printf_string(
+        "red-blue tie (t >= 0.8 re-estimated as red, refracted with ior_red at the exit): "
+        "%llu\n",
+        static_cast<unsigned long long>(totals.red_blue_tie));
     text += "photons by outcome, each in one:\n";
     for (const OutcomeText& outcome : kOutcomeTexts) {
-        append(&text, "  %s: %llu\n", outcome.words,
-               static_cast<unsigned long long>(outcome_count(totals, outcome.outcome)));
+        text +=
+            printf_string("  %s: %llu\n", outcome.words,
+                          static_cast<unsigned long long>(outcome_count(totals, outcome.outcome)));
     }
     if (report.comparison != nullptr) {
         text += reference_table_text(*report.comparison, report.reference_glass);

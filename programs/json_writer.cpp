@@ -2,17 +2,11 @@
 #include "programs/json_writer.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "programs/shortest_float.h"
+#include "standin/printf_string.h"
 
 namespace {
-
-std::string printed(const char* format, int precision, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, precision, value);
-    return text;
-}
 
 // The values between `open` and `close`, each after `lead` and separated by
 // `separator`.
@@ -39,11 +33,11 @@ std::vector<std::string> member_texts(const std::vector<JsonMember>& members) {
 const char kJsonNull[] = "null";
 
 std::string json_number(double value, int digits) {
-    return std::isfinite(value) ? printed("%.*g", digits, value) : kJsonNull;
+    return std::isfinite(value) ? printf_string("%.*g", digits, value) : kJsonNull;
 }
 
 std::string json_fixed(double value, int decimals) {
-    return std::isfinite(value) ? printed("%.*f", decimals, value) : kJsonNull;
+    return std::isfinite(value) ? printf_string("%.*f", decimals, value) : kJsonNull;
 }
 
 std::string json_whole(uint64_t value) {
@@ -61,9 +55,7 @@ std::string json_string(const std::string& text) {
             quoted += '\\';
             quoted += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
+            quoted += printf_string("\\u%04x", static_cast<unsigned>(c));
         } else {
             quoted += c;
         }

@@ -11,11 +11,10 @@
 
 #include "caustics/camera_pass.h"
 #include "caustics/direct_light.h"
+#include "glass/angle.h"
 #include "tests/caustics/hand_built_scenes.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Fixture {
     Scene scene;

@@ -17,7 +17,6 @@ using nlohmann::json;
 
 namespace {
 
-const double pi = 3.14159265358979323846;
 const double half_sqrt2 = std::sqrt(0.5);
 
 void expect_near(Vec3 actual, Vec3 expected, const std::string& what) {

@@ -2,18 +2,16 @@
 // The catalogue's formulas against their published numbers, and the Abbe fit.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "glass/catalogue.h"
 #include "glass/dispersion.h"
+#include "standin/printf_string.h"
 
 namespace {
 
 std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return printf_string("%.*f", decimals, value);
 }
 
 const Dispersion& catalogue_glass(const char* name) {

@@ -3,9 +3,9 @@
 
 #include <cinttypes>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "standin/printf_string.h"
 #include "tests/support/float_bits.h"
 
 namespace {
@@ -61,9 +61,7 @@ std::vector<unsigned char> copy_of(const std::vector<HostSpan>& spans) {
 }
 
 std::string hex(uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRIx64, value);
-    return text;
+    return printf_string("%" PRIx64, value);
 }
 
 std::string address(const RecordAddress& a) {

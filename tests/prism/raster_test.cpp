@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glass/angle.h"
 #include "prism/raster.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(PictureRaster, ALineHoldsTheSameEnergyPerLengthAtAnySlope) {
     const double per_length = 0.75 * (0.5 + 1.0 + 2.0);
     for (double angle_deg : angles_deg) {
         SCOPED_TRACE(testing::Message() << angle_deg << " deg");
-        const double angle = angle_deg * (kPi / 180.0);
+        const double angle = radians(angle_deg);
         const Vec2 half = {std::cos(angle) * kLineLength / 2.0,
                            std::sin(angle) * kLineLength / 2.0};
         const Vec2 centre = {256.3, 255.8};

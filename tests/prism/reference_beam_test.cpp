@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "glass/angle.h"
 #include "glass/catalogue.h"
 #include "glass/hue_fit.h"
 #include "glass/wavelength_colour.h"
@@ -181,11 +182,11 @@ TEST(ReferenceBeam, ComparisonPutsEachHueWhereEachBeamSendsIt) {
         // linear to far below 0.1 arcminute.
         const double mean_t = hue.t == 0.0 ? kHueBandHalfWidth / 2.0 : hue.t;
         const double shader_index = shader_index_at(params.ior_red, params.ior_magenta, mean_t);
-        EXPECT_NEAR(hue.irisfan_deg, prism_deviation(apex, incidence, shader_index) * 180.0 / kPi,
+        EXPECT_NEAR(hue.irisfan_deg, degrees(prism_deviation(apex, incidence, shader_index)),
                     0.1 / 60.0);
         const double expected =
             prism_deviation(apex, incidence, refractive_index(flint, hue.wavelength_nm));
-        EXPECT_NEAR(hue.reference_deg * kPi / 180.0, expected, 0x1p-24);
+        EXPECT_NEAR(radians(hue.reference_deg), expected, 0x1p-24);
         EXPECT_DOUBLE_EQ(hue.error_arcmin, (hue.irisfan_deg - hue.reference_deg) * 60.0);
     }
     for (int c = 0; c < 3; ++c) {

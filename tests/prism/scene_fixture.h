@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "glass/angle.h"
 #include "glass/glass_params.h"
 #include "prism/prism_formula.h"
 #include "prism/scene_host.h"
@@ -17,10 +18,6 @@
 // The built library, loaded once, with this program's module handed over:
 // its host functions are the scene host's.
 const ShaderLibrary& library_bound_to_scene();
-
-inline double radians(double degrees) {
-    return degrees * (kPi / 180.0);
-}
 
 // A scene of the prism with apex `apex_deg`, the beam at `incidence_deg` (NaN:
 // minimum deviation at the mid index), and the glass `params`.

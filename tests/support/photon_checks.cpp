@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tests/support/photon_checks.h"
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include "standin/printf_string.h"
 
 namespace {
 
@@ -16,17 +16,6 @@ uint32_t float_bits(float value) {
 
 bool same_record(const Color& a, const Color& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// printf-style, without iostreams: their locale set-up from many threads is
-// noise a race detector reports.
-std::string format(const char* pattern, ...) {
-    char text[200];
-    va_list arguments;
-    va_start(arguments, pattern);
-    std::vsnprintf(text, sizeof text, pattern, arguments);
-    va_end(arguments);
-    return text;
 }
 
 }  // namespace
@@ -44,9 +33,9 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
             return std::string();
         }
         return photon +
-               format("call %u is %s, expected %s", static_cast<unsigned>(next),
-                      next < calls.size() ? host_function_name(calls[next].kind) : "missing",
-                      host_function_name(kind));
+               printf_string("call %u is %s, expected %s", static_cast<unsigned>(next),
+                             next < calls.size() ? host_function_name(calls[next].kind) : "missing",
+                             host_function_name(kind));
     };
 
     const float* const slots[5] = {&params->ior_red, &params->ior_magenta, &params->boost_yellow,
@@ -57,12 +46,12 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
         }
         const std::string wrong = wrong_call(HostFunction::phen_eval);
         if (!wrong.empty()) {
-            return wrong + format(" for the parameter at byte %u", 4 * i);
+            return wrong + printf_string(" for the parameter at byte %u", 4 * i);
         }
         const HostCall& eval = calls[next++];
         if (eval.parameter != slots[i] || eval.state != state) {
-            return photon +
-                   format("parameter at byte %u evaluated with another slot or state", 4 * i);
+            return photon + printf_string(
+                                "parameter at byte %u evaluated with another slot or state", 4 * i);
         }
     }
 
@@ -81,10 +70,10 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
     const HostCall& refraction = calls[next++];
     const float outside = expected.entering ? refraction.ior_in : refraction.ior_out;
     if (refraction.state != state || float_bits(outside) != float_bits(1.0f)) {
-        return photon + format("refracted (%.9g, %.9g) while %s",
-                               static_cast<double>(refraction.ior_in),
-                               static_cast<double>(refraction.ior_out),
-                               expected.entering ? "entering" : "leaving");
+        return photon + printf_string("refracted (%.9g, %.9g) while %s",
+                                      static_cast<double>(refraction.ior_in),
+                                      static_cast<double>(refraction.ior_out),
+                                      expected.entering ? "entering" : "leaving");
     }
 
     wrong = wrong_call(HostFunction::photon_transmission_specular);
@@ -102,8 +91,8 @@ std::string broken_photon_rule(const Color* energy, const Color& energy_before,
         return photon + "not sent on in the host's own, unchanged record";
     }
     if (next != calls.size()) {
-        return photon + format("%u calls after the transmission",
-                               static_cast<unsigned>(calls.size() - next));
+        return photon + printf_string("%u calls after the transmission",
+                                      static_cast<unsigned>(calls.size() - next));
     }
     return "";
 }
