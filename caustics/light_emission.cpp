@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "caustics/light_falloff.h"
+#include "glass/angle.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 Sphere bounds_of(const Scene& scene, bool glass_only) {
     Vec3 lower{DBL_MAX, DBL_MAX, DBL_MAX}, upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};

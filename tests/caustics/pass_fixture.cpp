@@ -3,12 +3,11 @@
 
 #include <cmath>
 
+#include "glass/angle.h"
 #include "standin/host_seam.h"
 #include "tests/support/load_or_abort.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 Triangle flat_triangle(uint32_t material, Vec3 a, Vec3 b, Vec3 c) {
     Triangle t{};

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
+#include "glass/angle.h"
 #include "tests/caustics/pass_fixture.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBands = 10;
 constexpr double kPixel = 0.001;
 // A stored photon's weakest channel is kept to 1/64 of its strongest, so a
