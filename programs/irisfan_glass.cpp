@@ -1,14 +1,52 @@
 // SPDX-License-Identifier: Apache-2.0
-// irisfan-glass: prints the five irisfan shader parameters for a glass, with
-// boosts that keep white light white.
+// irisfan-glass: prints the five irisfan shader parameters for a glass, or
+// for each glass material of a glTF file, with boosts that keep white light
+// white.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "caustics/gltf_loader.h"
 #include "glass/catalogue.h"
 #include "glass/glass_params.h"
 #include "programs/command_line.h"
 #include "programs/irisfan_glass_options.h"
 #include "programs/irisfan_glass_output.h"
+
+namespace {
+
+// Each glass material of the file, its glass chosen as the command line asks,
+// with the material's own index and dispersion.
+bool choose_gltf_materials(const GlassCommandLine& line, std::vector<MaterialGlass>* materials,
+                           std::string* error) {
+    Scene scene;
+    if (!load_gltf_scene(line.gltf_file, &scene, error)) {
+        return false;
+    }
+    for (const Material& material : scene.materials) {
+        if (!material.glass) {
+            continue;
+        }
+        GlassRequest request = line.request;
+        request.source = GlassRequest::gltf;
+        request.ior = material.ior;
+        request.dispersion = material.dispersion;
+        MaterialGlass glass{material.name, {}};
+        if (!choose_glass(request, &glass.choice, error)) {
+            *error = line.gltf_file + ": material \"" + material.name + "\": " + *error;
+            return false;
+        }
+        materials->push_back(glass);
+    }
+    if (materials->empty()) {
+        *error =
+            line.gltf_file + ": no glass material (none has KHR_materials_transmission above 0)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const char program[] = "irisfan-glass";
@@ -21,6 +59,13 @@ int main(int argc, char** argv) {
     std::string out;
     if (line.list) {
         out = format_catalogue();
+    } else if (!line.gltf_file.empty()) {
+        std::vector<MaterialGlass> materials;
+        std::string error;
+        if (!choose_gltf_materials(line, &materials, &error)) {
+            return report_failure(program, error, kExitBadInput);
+        }
+        out = format_materials(line.gltf_file, materials, line.format, line.show_fit);
     } else {
         GlassChoice choice;
         std::string error;

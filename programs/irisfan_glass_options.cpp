@@ -8,8 +8,9 @@ namespace {
 
 const char kDescription[] =
     "Prints the five irisfan shader parameters for a glass: one of the built-in\n"
-    "catalogue by name, a Cauchy fit to n_d and the Abbe number (--abbe), or the two\n"
-    "indices given directly (--ior-red with --ior-magenta).";
+    "catalogue by name, a Cauchy fit to n_d and the Abbe number (--abbe), the two\n"
+    "indices given directly (--ior-red with --ior-magenta), or each glass material\n"
+    "of a glTF file (--gltf).";
 
 }  // namespace
 
@@ -33,6 +34,11 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
             request.v_d = read_real(given, given.values[1], kAbbeNumberRange);
         },
         2);
+    CLI::Option* gltf = add_valued_option(
+        app, "--gltf", "FILE",
+        "each glass material of a glTF file (.gltf or .glb; KHR_materials_transmission above "
+        "0), from its KHR_materials_ior and KHR_materials_dispersion",
+        [line](const GivenOption& given) { line->gltf_file = given.values[0]; });
     double* const indices[] = {&request.ior_red, &request.ior_magenta};
     CLI::Option* index_options[2];
     for (int k = 0; k < 2; ++k) {
@@ -117,26 +123,31 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
     // One source of the indices; the wavelengths only for a glass that has a
     // dispersion; the boosts balanced or given.
     abbe->excludes(name);
+    gltf->excludes(name)->excludes(abbe);
     for (CLI::Option* index : index_options) {
-        index->excludes(name)->excludes(abbe)->excludes(red_nm)->excludes(violet_nm)->excludes(
-            index_choice);
+        index->excludes(name)
+            ->excludes(abbe)
+            ->excludes(gltf)
+            ->excludes(red_nm)
+            ->excludes(violet_nm)
+            ->excludes(index_choice);
         index->excludes(fit);
     }
     index_options[0]->needs(index_options[1]);
     index_options[1]->needs(index_options[0]);
     fit->excludes(index_choice)->excludes(red_nm)->excludes(violet_nm);
     white->excludes(boosts);
-    for (CLI::Option* option : {name, abbe, index_options[0], index_options[1], red_nm, violet_nm,
-                                index_choice, fit, white, boosts, format}) {
+    for (CLI::Option* option : {name, abbe, gltf, index_options[0], index_options[1], red_nm,
+                                violet_nm, index_choice, fit, white, boosts, format}) {
         list->excludes(option);
     }
 
     return parse_command_line(app, argc, argv, text, [&] {
-        if (!line->list && name->count() == 0 && abbe->count() == 0 &&
+        if (!line->list && name->count() == 0 && abbe->count() == 0 && gltf->count() == 0 &&
             index_options[0]->count() == 0) {
             refuse_command_line(
                 "no glass given: name one (--list shows them), or give --abbe ND VD, or "
-                "--ior-red X --ior-magenta Y");
+                "--ior-red X --ior-magenta Y, or --gltf FILE");
         }
         // The wavelengths say where the indices are taken: they choose the
         // wavelengths unless the fit is asked for by name.

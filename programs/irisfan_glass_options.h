@@ -14,6 +14,8 @@ struct GlassCommandLine {
     OutputFormat format = OutputFormat::table;
     GlassRequest request;
     std::string abbe_given;  // --abbe's two values as given, for its refusals
+    // --gltf: the scene file whose glass materials each get their parameters.
+    std::string gltf_file;
 };
 
 // Reads the arguments into `line`. Each value is checked against the glass

@@ -76,14 +76,14 @@ std::string number_or_null(bool known, double value) {
     return known ? json_number(value, 9) : kJsonNull;
 }
 
-std::string format_json(const GlassChoice& choice) {
+std::vector<JsonMember> json_members(const GlassChoice& choice) {
     const bool d = choice.has_dispersion;
     const bool at_wavelengths = d && choice.index_choice == IndexChoice::wavelengths;
     std::vector<JsonMember> params;
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
         params.push_back({parameter.name, json_float(choice.params.*parameter.field)});
     }
-    return json_document({
+    return {
         {"glass", json_string(choice.glass)},
         {"source", choice.source.empty() ? kJsonNull : json_string(choice.source)},
         {"n_d", number_or_null(d, choice.n_d)},
@@ -98,7 +98,7 @@ std::string format_json(const GlassChoice& choice) {
         {"mean_colour", json_array({json_number(choice.mean.r, 9), json_number(choice.mean.g, 9),
                                     json_number(choice.mean.b, 9)})},
         {"hue_errors", d ? hue_errors_json(choice.hues) : kJsonNull},
-    });
+    };
 }
 
 }  // namespace
@@ -108,11 +108,37 @@ std::string format_choice(const GlassChoice& choice, OutputFormat format, bool h
         case OutputFormat::pairs:
             return format_pairs(choice);
         case OutputFormat::json:
-            return format_json(choice);
+            return json_document(json_members(choice));
         case OutputFormat::table:
             break;
     }
     return format_table(choice, hue_detail);
+}
+
+std::string format_materials(const std::string& file, const std::vector<MaterialGlass>& materials,
+                             OutputFormat format, bool hue_detail) {
+    if (format == OutputFormat::json) {
+        std::vector<std::string> objects;
+        for (const MaterialGlass& material : materials) {
+            std::vector<JsonMember> members = {{"material", json_string(material.material)}};
+            const std::vector<JsonMember> glass = json_members(material.choice);
+            members.insert(members.end(), glass.begin(), glass.end());
+            objects.push_back(json_object(members));
+        }
+        return json_document(
+            {{"file", json_string(file)}, {"materials", json_array_of_lines(objects)}});
+    }
+    std::string out;
+    for (const MaterialGlass& material : materials) {
+        // The table's materials a blank line apart.
+        if (format == OutputFormat::table && !out.empty()) {
+            out += "\n";
+        }
+        out += format == OutputFormat::table ? row("material", material.material)
+                                             : "material " + material.material + "\n";
+        out += format_choice(material.choice, format, hue_detail);
+    }
+    return out;
 }
 
 std::string format_catalogue() {

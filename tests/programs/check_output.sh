@@ -4,11 +4,15 @@
 # program of BIN_DIR and its arguments separated by spaces, after lines that
 # start with # and say where its figures come from; CASE.out is what it must
 # print on standard output, byte for byte, with exit status 0; CASE.err, where
-# there is one, what it must print on standard error (else nothing).
+# there is one, what it must print on standard error (else nothing). The
+# command runs in the cases' folder, so that it can name a file kept there.
 set -euo pipefail
 bin_dir=$1
 case=$2
 read -r -a words < <(grep -v '^#' "$case.cmd")
+# Run beside the case's files, so that a command can name one of them.
+cd "$(dirname "$case")"
+case=$(basename "$case")
 actual=$(mktemp -d)
 trap 'rm -rf "$actual"' EXIT
 status=0

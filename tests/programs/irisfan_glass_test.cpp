@@ -35,6 +35,8 @@ std::vector<std::pair<std::string, float>> read_pairs(const std::string& out) {
     return pairs;
 }
 
+const std::string kNoGlassFile = IRISFAN_OUTPUT_CASES_DIR "/no-glass.gltf";
+
 TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
     // What irisfan-prism refuses alike is in both_programs_test.cpp.
     struct Case {
@@ -97,6 +99,14 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{"--list", "crown"}, "GLASS excludes --list"},
         {{"crown", "--boosts", "1", "2"}, "--boosts needs 3 values (Y C M)"},
         {{}, "no glass given"},
+        // a glTF file: one the loader refuses, one without glass, and --gltf
+        // with another source of the glass
+        {{"--gltf", "missing.gltf"}, "missing.gltf"},
+        {{"--gltf", kNoGlassFile},
+         "no-glass.gltf: no glass material (none has KHR_materials_transmission above 0)"},
+        {{"--gltf", kNoGlassFile, "crown"}, "GLASS excludes --gltf"},
+        {{"--gltf", kNoGlassFile, "--ior-red", "1.5", "--ior-magenta", "1.6"},
+         "--gltf excludes --ior-red"},
     };
     for (const Case& c : cases) {
         const std::string label = ::testing::PrintToString(c.arguments);
