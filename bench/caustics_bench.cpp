@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: Apache-2.0
+// The 3-D photon pass, measured: photons per second through each built-in
+// scene at 1 to 8 threads, traced by the library and, for the shader's share
+// of the pass, by the host-calls floor in its place (a plug-in that makes the
+// same host calls and no arithmetic of its own); and the heap each stored
+// photon takes once the photon map is built over it.
+//
+//   irisfan-caustics-bench [--benchmark_filter=...] [--benchmark_min_time=...]
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "caustics/bvh.h"
+#include "caustics/gltf_loader.h"
+#include "caustics/photon_map.h"
+#include "caustics/photon_pass.h"
+#include "caustics/scene_glass.h"
+#include "standin/host_seam.h"
+#include "standin/shader_library.h"
+
+namespace {
+
+// The heap in use, large blocks (which malloc maps on their own) included.
+size_t heap_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+constexpr const char* kScenes[] = {"prism", "brilliant", "sphere"};
+// Enough that a run lasts well over the pass's start and end on 8 threads.
+constexpr uint64_t kPhotonsPerRun = 1000000;
+
+struct LoadedScene {
+    Scene scene;
+    Bvh bvh;
+    SceneGlass glass;
+};
+
+ShaderLibrary load_bound(const char* path) {
+    ShaderLibrary library;
+    std::string error;
+    if (!load_shader_library(path, &library, &error)) {
+        std::fprintf(stderr, "irisfan-caustics-bench: %s\n", error.c_str());
+        std::exit(1);
+    }
+    library.set_module_handle(standin_self_module());
+    return library;
+}
+
+bool load_scene(const std::string& name, LoadedScene* loaded) {
+    const std::string path = std::string(IRISFAN_SCENES_DIR) + "/" + name + ".gltf";
+    std::string error;
+    if (!load_gltf_scene(path, &loaded->scene, &error) ||
+        !choose_scene_glass(loaded->scene, "", 1.0, &loaded->glass, &error)) {
+        std::fprintf(stderr, "irisfan-caustics-bench: %s\n", error.c_str());
+        return false;
+    }
+    loaded->bvh = build_bvh(loaded->scene.triangles);
+    return true;
+}
+
+PhotonPassSettings settings_for(const LoadedScene& loaded, unsigned threads) {
+    PhotonPassSettings settings;
+    settings.photons = kPhotonsPerRun;
+    settings.threads = threads;
+    settings.params = loaded.glass.params;
+    settings.dispersions = loaded.glass.dispersions;
+    return settings;
+}
+
+void photon_pass(benchmark::State& state, const LoadedScene* loaded, const ShaderLibrary* library,
+                 unsigned threads) {
+    PhotonPassSettings settings = settings_for(*loaded, threads);
+    uint64_t stored = 0;
+    for (auto _ : state) {
+        // A new seed each run, so that no run is a replay of the one before.
+        ++settings.seed;
+        const PhotonPassResult result =
+            run_photon_pass(*library, loaded->scene, loaded->bvh, settings);
+        stored += result.photons.size();
+        benchmark::DoNotOptimize(result.photons.data());
+    }
+    const double photons = static_cast<double>(state.iterations() * kPhotonsPerRun);
+    state.SetItemsProcessed(static_cast<int64_t>(photons));
+    state.counters["per_thread"] =
+        benchmark::Counter(photons / threads, benchmark::Counter::kIsRate);
+    state.counters["stored_share"] = static_cast<double>(stored) / photons;
+}
+
+// The heap the photon map takes for each stored photon: the records and the
+// tree over them.
+void photon_map_memory(benchmark::State& state, const LoadedScene* loaded,
+                       const ShaderLibrary* library) {
+    PhotonPassSettings settings = settings_for(*loaded, 8);
+    settings.photons = 1000000;
+    const PhotonPassResult result = run_photon_pass(*library, loaded->scene, loaded->bvh, settings);
+    const double stored = static_cast<double>(result.photons.size());
+    double bytes = 0.0;
+    for (auto _ : state) {
+        const size_t before = heap_in_use();
+        std::vector<StoredPhoton> photons = result.photons;
+        const PhotonMap map = build_photon_map(std::move(photons));
+        bytes = static_cast<double>(heap_in_use() - before);
+        benchmark::DoNotOptimize(map.index.get());
+    }
+    state.counters["stored"] = stored;
+    state.counters["bytes_per_photon"] = bytes / stored;
+    state.counters["record_bytes"] = sizeof(StoredPhoton);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    static const ShaderLibrary irisfan = load_bound(IRISFAN_LIBRARY_PATH);
+    static const ShaderLibrary floor = load_bound(HOST_CALLS_FLOOR_PATH);
+    static std::vector<LoadedScene> scenes(std::size(kScenes));
+    for (size_t i = 0; i < std::size(kScenes); ++i) {
+        const std::string name = kScenes[i];
+        if (!load_scene(name, &scenes[i])) {
+            continue;
+        }
+        for (unsigned threads : {1u, 2u, 4u, 8u}) {
+            const std::string suffix = "/" + name + "/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(("pass_irisfan" + suffix).c_str(), photon_pass, &scenes[i],
+                                         &irisfan, threads)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("pass_host_calls_floor" + suffix).c_str(), photon_pass,
+                                         &scenes[i], &floor, threads)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark(("photon_map_memory/" + name).c_str(), photon_map_memory,
+                                     &scenes[i], &irisfan)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
