@@ -113,9 +113,15 @@ HostBoolean CausticsHost::photon_transmission_specular(const Color* energy,
         end_.outcome = PhotonOutcome::bad_energy;
         return 1;
     }
-    const Vec3 along =
-        normalize({static_cast<double>(direction->x), static_cast<double>(direction->y),
-                   static_cast<double>(direction->z)});
+    const Vec3 given = {static_cast<double>(direction->x), static_cast<double>(direction->y),
+                        static_cast<double>(direction->z)};
+    const double size = length(given);
+    // A direction of no length, or not finite, leads nowhere.
+    if (!(size > 0.0 && size <= DBL_MAX)) {
+        end_.outcome = PhotonOutcome::other;
+        return 1;
+    }
+    const Vec3 along = given * (1.0 / size);
     const SurfaceMet met = next_surface(setup_, {from->position, along}, setup_.leave_distance);
     if (met.kind == SurfaceMet::nothing) {
         end_.outcome = PhotonOutcome::left_scene;

@@ -47,8 +47,9 @@ struct PhotonPassResult {
     // travelled when it arrived.
     std::vector<StoredPhoton> photons;
     uint64_t emitted = 0;  // photons sent from the lights; 0 when the scene has no glass
-    // Photons by how they ended, indexed by PhotonOutcome; they add up to
-    // `emitted`. `landed` counts the stored ones.
+    // Photons by how they ended, indexed by PhotonOutcome (`other`: sent on
+    // along no direction); they add up to `emitted`. `landed` counts the
+    // stored ones.
     uint64_t outcomes[kPhotonOutcomeCount] = {};
 };
 

@@ -31,7 +31,8 @@ enum class PhotonOutcome {
     // The shader sent it on with a negative or non-finite energy; stopped there.
     bad_energy,
     // Prism: left the glass after fewer than two refractions, or along no
-    // finite direction.
+    // finite direction. 3-D: sent on along no direction (of no length, or
+    // not finite).
     other,
 };
 constexpr int kPhotonOutcomeCount = 9;

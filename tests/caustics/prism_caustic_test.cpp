@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glass/angle.h"
+#include "tests/caustics/cross_section.h"
 #include "tests/caustics/pass_fixture.h"
 
 namespace {
@@ -38,32 +39,6 @@ struct PrismScene {
     double beam_angle() const { return -kPi / 6 + std::asin(aim_index * std::sin(kPi / 6)); }
 };
 
-// One ray in the cross-section: a point and an angle from +x towards +z.
-struct Ray2 {
-    double x, z, angle;
-};
-
-// Where the ray meets the line through p and q, as a distance along it.
-double meet(const Ray2& ray, const double p[2], const double q[2]) {
-    const double dx = std::cos(ray.angle), dz = std::sin(ray.angle);
-    const double ex = q[0] - p[0], ez = q[1] - p[1];
-    return ((p[0] - ray.x) * ez - (p[1] - ray.z) * ex) / (dx * ez - dz * ex);
-}
-
-// Snell's law, n1 sin(theta1) = n2 sin(theta2), at the face p-q, the angles
-// taken from the face's normal on the side the ray goes to.
-Ray2 refract_at(const Ray2& ray, const double p[2], const double q[2], double n1, double n2) {
-    const double s = meet(ray, p, q);
-    const double along = std::atan2(q[1] - p[1], q[0] - p[0]);
-    double normal = along - kPi / 2;  // one of the two normals
-    if (std::cos(ray.angle - normal) < 0) {
-        normal += kPi;  // the one the ray goes along
-    }
-    const double theta1 = std::remainder(ray.angle - normal, 2 * kPi);
-    const double theta2 = std::asin(n1 / n2 * std::sin(theta1));
-    return {ray.x + s * std::cos(ray.angle), ray.z + s * std::sin(ray.angle), normal + theta2};
-}
-
 // Where light aimed as the spot is lands on the table, of index n_in where
 // it enters the glass and n_out where it leaves.
 double landing_by_snell(const PrismScene& prism, double n_in, double n_out) {
@@ -71,7 +46,7 @@ double landing_by_snell(const PrismScene& prism, double n_in, double n_out) {
                      prism.entry[1] - std::sin(prism.beam_angle()), prism.beam_angle()};
     const Ray2 inside = refract_at(in, prism.a, prism.c, 1.0, n_in);
     const Ray2 out = refract_at(inside, prism.b, prism.c, n_out, 1.0);
-    return out.x - out.z / std::tan(out.angle);
+    return landing_on_table(out);
 }
 
 // The shader's colour ramp: red, yellow, green, cyan, blue and magenta at
@@ -126,7 +101,7 @@ Bands trace_bands(const PrismScene& prism, irisfan_params glass) {
     const Vec3 beam{std::cos(angle), 0, std::sin(angle)};
     const Vec3 target{prism.entry[0], 0, prism.entry[1]};
     scene.lights.push_back(
-        spot_light(target - beam * 1.0, beam, 100.0, 0.1 * kPi / 180, 0.2 * kPi / 180));
+        spot_light(target - beam * 1.0, beam, 100.0, radians(0.1), radians(0.2)));
     const PhotonPassResult result = run_pass(scene, settings_for(scene, glass, 200000));
     Bands bands{};
     bands.landed = outcome(result, PhotonOutcome::landed);

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: Apache-2.0
+// Every photon ends in exactly one outcome, and each outcome is counted where
+// the scene or the shader sends photons to it: a glass ball over a table,
+// changed one way for each outcome.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "standin/host_seam.h"
+#include "tests/caustics/pass_fixture.h"
+#include "tests/support/load_or_abort.h"
+
+namespace {
+
+constexpr uint64_t kPhotons = 40000;
+
+const ShaderLibrary& bound(const char* path) {
+    static std::vector<std::pair<std::string, ShaderLibrary>> loaded;
+    for (const auto& entry : loaded) {
+        if (entry.first == path) {
+            return entry.second;
+        }
+    }
+    ShaderLibrary library = load_or_abort(path);
+    library.set_module_handle(standin_self_module());
+    loaded.emplace_back(path, library);
+    return loaded.back().second;
+}
+
+struct Case {
+    const char* name;
+    const char* library;
+    bool table;
+    bool plate;  // an opaque plate between the light and the ball
+    irisfan_params glass;
+    int max_glass_hits;
+    PhotonOutcome expected;  // the outcome of (nearly) every photon that meets the ball
+    double share;            // of those photons
+};
+
+TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
+    const irisfan_params crown = {1.5f, 1.53f, 0, 0, 0};
+    // With boost_cyan -3 the factor is below 0 for t from 7/15 to 11/15.
+    const irisfan_params dimmed = {1.5f, 1.53f, 0, -3, 0};
+    const Case cases[] = {
+        {"through the ball onto the table", IRISFAN_LIBRARY_PATH, true, false, crown, 16,
+         PhotonOutcome::landed, 1.0},
+        {"nothing beneath", IRISFAN_LIBRARY_PATH, false, false, crown, 16,
+         PhotonOutcome::left_scene, 1.0},
+        {"a plate in the way", IRISFAN_LIBRARY_PATH, true, true, crown, 16, PhotonOutcome::absorbed,
+         1.0},
+        {"one glass hit allowed", IRISFAN_LIBRARY_PATH, true, false, crown, 1,
+         PhotonOutcome::stopped_at_bound, 1.0},
+        {"negative energy", IRISFAN_LIBRARY_PATH, true, false, dimmed, 16,
+         PhotonOutcome::bad_energy, 4.0 / 15.0},
+        // Sends the photon on unchanged along no direction at all.
+        {"null shader", NULL_SHADER_PATH, true, false, crown, 16, PhotonOutcome::other, 1.0},
+        // Refracts with both indices 1: straight through.
+        {"host-calls floor", HOST_CALLS_FLOOR_PATH, true, false, crown, 16, PhotonOutcome::landed,
+         1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        const uint32_t white = add_diffuse(&scene, {1, 1, 1});
+        if (c.table) {
+            add_table(&scene, 0.0, 4.0, white);
+        }
+        if (c.plate) {
+            add_quad(&scene, {-1, -1, 1.5}, {2, 0, 0}, {0, 2, 0}, white);
+        }
+        add_sphere(&scene, {0, 0, 1}, 0.25, 24, add_glass(&scene));
+        scene.lights.push_back(point_light({0, 0, 2}, 10.0));
+        PhotonPassSettings settings = settings_for(scene, c.glass, kPhotons);
+        settings.max_glass_hits = c.max_glass_hits;
+        const Bvh bvh = build_bvh(scene.triangles);
+        const PhotonPassResult result = run_photon_pass(bound(c.library), scene, bvh, settings);
+        ASSERT_EQ(result.emitted, kPhotons);
+        ASSERT_EQ(outcome_total(result), kPhotons);
+        EXPECT_EQ(result.photons.size(), outcome(result, PhotonOutcome::landed));
+        // The photons aimed past the mesh's edge, within the ball's bounding
+        // cone, meet the table before any glass; with a plate or no table
+        // there are none to tell apart.
+        const uint64_t missed = c.table && !c.plate ? outcome(result, PhotonOutcome::absorbed) : 0;
+        ASSERT_LT(missed, kPhotons / 50);
+        const double met_glass = static_cast<double>(kPhotons - missed);
+        const double count = static_cast<double>(outcome(result, c.expected));
+        if (c.share < 1.0) {
+            // The negative energies fall in a range of the stratified
+            // spectrum position: their count is the range's share of the
+            // photons.
+            EXPECT_NEAR(count, met_glass * c.share, 0.005 * met_glass);
+        } else {
+            // A few photons glance off the ball's rim and leave the scene.
+            EXPECT_GE(count, 0.995 * met_glass);
+        }
+    }
+}
+
+}  // namespace
