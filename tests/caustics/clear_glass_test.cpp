@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "glass/angle.h"
 #include "glass/white_balance.h"
 #include "tests/caustics/pass_fixture.h"
 
@@ -31,7 +32,7 @@ double irradiance(const Light& light, double x, double y) {
 }
 
 TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
-    const double tilt = 30.0 * M_PI / 180.0;
+    const double tilt = radians(30.0);
     const Case cases[] = {
         // The slab's shadow from (0, 0, 1): its bottom face's, 0.3 / 0.8 wide.
         {"point light", point_light({0, 0, 1}, 20.0), false, -0.36, 0.36, -0.36, 0.36},

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "caustics/stored_photon.h"
+#include "glass/angle.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(StoredPhoton, DirectionsWithinAHundredthOfADegree) {
         worst = std::max({worst, angle_between(photon_normal(photon), unit),
                           angle_between(photon_incoming(photon), -unit)});
     }
-    EXPECT_LT(worst, 0.01 * M_PI / 180.0);
+    EXPECT_LT(worst, radians(0.01));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "caustics/gltf_loader.h"
+#include "glass/angle.h"
 #include "scenes/prism_scene.h"
 #include "tests/scenes/scene_trace.h"
 
@@ -70,7 +71,7 @@ TEST(PrismScene, HoldsACrownPrismATableASpotAndACamera) {
         }
     }
     EXPECT_EQ(prism_triangles, 2 + 3 * 2);
-    EXPECT_NEAR(std::acos(-dot(g.entry.normal, g.exit.normal)), 60.0 * M_PI / 180, 1e-12);
+    EXPECT_NEAR(std::acos(-dot(g.entry.normal, g.exit.normal)), radians(60.0), 1e-12);
 
     ASSERT_EQ(scene.lights.size(), 1u);
     const Light& spot = scene.lights[0];
