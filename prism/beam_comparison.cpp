@@ -42,18 +42,18 @@ BeamComparison compare_beams(const RunResult& run, const SceneGeometry& scene,
             // the beam: one photon through its middle says where.
             const ReferenceTrace trace =
                 trace_reference_photon(scene, glass, hue.wavelength_nm, 0.5);
-            if (trace.left_glass && !trace.met_tir) {
+            if (came_through(trace.outcome)) {
                 hue.reference_deg = degrees(deviation_of(scene, trace.exit_direction));
                 hue.reference_along = trace.landed ? trace.screen_along : NAN;
                 hue.error_arcmin = (hue.irisfan_deg - hue.reference_deg) * 60.0;
             }
         }
     }
-    mean_landed(run.screen, photons, comparison.white_mean);
-    mean_landed(run.reference.screen, photons, comparison.reference_mean);
+    mean_landed(run.white.screen, photons, comparison.white_mean);
+    mean_landed(run.reference->beam.screen, photons, comparison.reference_mean);
     comparison.white_width_deg =
-        degrees(middle_spread(run.angle_bins, run.white_luminance, kFanWidthShare));
+        degrees(middle_spread(run.angle_bins, run.white.luminance, kFanWidthShare));
     comparison.reference_width_deg =
-        degrees(middle_spread(run.angle_bins, run.reference.luminance, kFanWidthShare));
+        degrees(middle_spread(run.angle_bins, run.reference->beam.luminance, kFanWidthShare));
     return comparison;
 }

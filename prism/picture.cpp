@@ -169,10 +169,10 @@ void draw_strips(const RunResult& run, const BeamComparison& comparison, double 
     }
     double lo;
     double hi;
-    lit_span(run.screen, run.reference.screen, peak, &lo, &hi);
+    lit_span(run.white.screen, run.reference->beam.screen, peak, &lo, &hi);
     const int upper = top + 26;  // the upper strip's first row
     const int lower = upper + kStripRows;
-    const std::vector<double>* screens[2] = {&run.screen, &run.reference.screen};
+    const std::vector<double>* screens[2] = {&run.white.screen, &run.reference->beam.screen};
     for (int x = left; x < right; ++x) {
         const double along = lo + (hi - lo) * (x + 0.5 - left) / (right - left);
         for (int s = 0; s < 2; ++s) {
@@ -223,17 +223,19 @@ void append_bytes(void* context, void* data, int size) {
 }  // namespace
 
 Picture compose_picture(const RunResult& run, const SceneGeometry& scene) {
-    return compose_panel(run.image, run.screen, screen_peak(run.screen), run.frame, scene);
+    return compose_panel(run.white.image, run.white.screen, screen_peak(run.white.screen),
+                         run.frame, scene);
 }
 
 Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& scene,
                                    const BeamComparison& comparison, const std::string& white_label,
                                    const std::string& reference_label) {
     // One exposure for both: the fans are drawn alike, the screens share a peak.
-    const double peak = std::max(screen_peak(run.screen), screen_peak(run.reference.screen));
-    const Picture white = compose_panel(run.image, run.screen, peak, run.frame, scene);
-    const Picture reference =
-        compose_panel(run.reference.image, run.reference.screen, peak, run.frame, scene);
+    const double peak =
+        std::max(screen_peak(run.white.screen), screen_peak(run.reference->beam.screen));
+    const Picture white = compose_panel(run.white.image, run.white.screen, peak, run.frame, scene);
+    const Picture reference = compose_panel(run.reference->beam.image, run.reference->beam.screen,
+                                            peak, run.frame, scene);
     const int width = white.width;
     const int height = white.height;
     Picture picture{width, 2 * height + kComparisonPixels, {}};

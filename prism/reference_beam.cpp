@@ -52,14 +52,17 @@ ReferenceTrace trace_reference_photon(const SceneGeometry& scene, const Dispersi
     for (int hits = 0;; ++hits) {
         GlassHit hit;
         if (!next_glass_hit(scene, position, direction, face, &hit)) {
-            trace.missed_glass = hits == 0;
-            trace.left_glass = hits > 0;
             trace.exit_direction = direction;
             leave_scene(&trace, scene, position, direction);
+            trace.outcome = hits == 0       ? PhotonOutcome::missed_glass
+                            : trace.met_tir ? PhotonOutcome::lost_tir
+                            : trace.landed  ? PhotonOutcome::landed
+                                            : PhotonOutcome::left_scene;
             return trace;
         }
         add_point(&trace, hit.point);
         if (hits == kMaxGlassHits) {
+            trace.outcome = PhotonOutcome::stopped_at_bound;
             return trace;
         }
         // Snell's law from the side the photon comes from: 1/n going in, n
@@ -81,7 +84,7 @@ bool reference_gets_through(const SceneGeometry& scene, const Dispersion& glass,
                             double* failing_nm) {
     for (double nm : {kSpectrumFirst_nm, kSpectrumLast_nm}) {
         const ReferenceTrace trace = trace_reference_photon(scene, glass, nm, 0.5);
-        if (!trace.left_glass || trace.met_tir || trace.refraction_count != 2) {
+        if (!came_through(trace.outcome) || trace.refraction_count != 2) {
             *failing_nm = nm;
             return false;
         }

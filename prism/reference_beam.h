@@ -28,8 +28,9 @@ struct ReferenceTrace {
     int point_count;
     int refraction_count;  // faces it was refracted or reflected at
     bool met_tir;
-    bool left_glass;  // came out of the glass
-    bool missed_glass;
+    // missed_glass, stopped_at_bound, or for a photon out of the glass
+    // lost_tir, landed or left_scene: the first that applies.
+    PhotonOutcome outcome;
     Vec2 exit_direction;
     bool landed;  // on the screen
     double screen_along;

@@ -42,19 +42,29 @@ Plan make_plan(uint64_t photons, const Frame& frame, const SceneGeometry& scene)
     return plan;
 }
 
+// One beam's sums on one thread, in fixed point.
+struct BeamSums {
+    std::vector<int64_t> screen;     // three a bin
+    std::vector<int64_t> luminance;  // by deviation; empty when the beams are not compared
+};
+
+BeamSums beam_sums(const Plan& plan, const AngleBins& angles, bool compared) {
+    BeamSums sums;
+    sums.screen.assign(static_cast<size_t>(plan.screen_bins) * 3, 0);
+    sums.luminance.assign(compared ? static_cast<size_t>(angles.count) : 0, 0);
+    return sums;
+}
+
 struct Worker {
-    std::vector<int64_t> screen;  // fixed point, three a bin
-    // With a reference beam: its screen, and both beams' luminance by deviation.
-    std::vector<int64_t> reference_screen;
-    std::vector<int64_t> white_luminance;
-    std::vector<int64_t> reference_luminance;
+    BeamSums white;
+    BeamSums reference;  // with a reference beam
 };
 
 // What each chunk of photons adds up, merged in chunk order.
 struct ChunkTotals {
     RunTotals white;
     HueBandTotals hues;
-    ReferenceTotals reference;
+    uint64_t reference_outcomes[kPhotonOutcomeCount];
 };
 
 void add_to_screen(std::vector<int64_t>* screen, const Plan& plan, double along,
@@ -67,6 +77,9 @@ void add_to_screen(std::vector<int64_t>* screen, const Plan& plan, double along,
 
 void add_luminance(std::vector<int64_t>* bins, const AngleBins& angles, double deviation,
                    const double energy[3]) {
+    if (bins->empty()) {
+        return;  // the beams are not compared
+    }
     (*bins)[static_cast<size_t>(angle_bin(angles, deviation))] +=
         std::llround(luminance(energy[0], energy[1], energy[2]) * kLuminanceFixedPoint);
 }
@@ -86,31 +99,21 @@ DrawnPath drawn_reference_path(const Frame& frame, const ReferenceTrace& trace) 
 }
 
 // Reference photon i: traced, counted, and landed on its screen.
-void trace_reference(const RunRequest& request, const Plan& plan, const AngleBins& angles,
-                     uint64_t i, ReferenceTotals* totals, Worker* worker, ReferenceTrace* trace) {
+ReferenceTrace trace_reference(const RunRequest& request, const Plan& plan, const AngleBins& angles,
+                               uint64_t i, ChunkTotals* totals, BeamSums* sums) {
     const SceneGeometry& scene = request.setup->geometry;
     const ReferenceDraws draws = reference_draws(request.seed, i, plan.photons);
-    *trace = trace_reference_photon(scene, *request.reference, draws.wavelength_nm, draws.across);
-    if (trace->missed_glass) {
-        ++totals->missed_glass;
-        return;
+    const ReferenceTrace trace =
+        trace_reference_photon(scene, *request.reference, draws.wavelength_nm, draws.across);
+    ++totals->reference_outcomes[static_cast<int>(trace.outcome)];
+    if (came_through(trace.outcome)) {
+        const double colour[3] = {trace.colour.r, trace.colour.g, trace.colour.b};
+        add_luminance(&sums->luminance, angles, deviation_of(scene, trace.exit_direction), colour);
+        if (trace.outcome == PhotonOutcome::landed) {
+            add_to_screen(&sums->screen, plan, trace.screen_along, colour);
+        }
     }
-    if (trace->met_tir) {
-        ++totals->lost_tir;
-        return;
-    }
-    if (!trace->left_glass) {
-        ++totals->stopped_at_bound;
-        return;
-    }
-    ++totals->left_glass;
-    const double colour[3] = {trace->colour.r, trace->colour.g, trace->colour.b};
-    add_luminance(&worker->reference_luminance, angles, deviation_of(scene, trace->exit_direction),
-                  colour);
-    if (trace->landed) {
-        ++totals->landed;
-        add_to_screen(&worker->reference_screen, plan, trace->screen_along, colour);
-    }
+    return trace;
 }
 
 void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& frame,
@@ -120,12 +123,8 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
                   Worker* worker) {
     const SceneSetup& setup = *request.setup;
     const bool reference = request.reference != nullptr;
-    worker->screen.assign(static_cast<size_t>(plan.screen_bins) * 3, 0);
-    if (reference) {
-        worker->reference_screen.assign(worker->screen.size(), 0);
-        worker->white_luminance.assign(static_cast<size_t>(angles.count), 0);
-        worker->reference_luminance.assign(static_cast<size_t>(angles.count), 0);
-    }
+    worker->white = beam_sums(plan, angles, reference);
+    worker->reference = beam_sums(plan, angles, reference);
     for (;;) {
         const uint64_t chunk = next_chunk->fetch_add(1, std::memory_order_relaxed);
         if (chunk >= plan.chunks) {
@@ -143,22 +142,19 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
                                  static_cast<double>(trace.exit_energy.b)};
             const PhotonOutcome outcome = trace.outcome;
             if (outcome == PhotonOutcome::landed) {
-                add_to_screen(&worker->screen, plan, trace.screen_along, e);
+                add_to_screen(&worker->white.screen, plan, trace.screen_along, e);
             }
-            if (in_bands(outcome)) {
+            if (came_through(outcome)) {
                 const double deviation = deviation_of(setup.geometry, trace.exit_direction);
                 add_to_hue_band(&totals.hues, trace.t, deviation, trace.landed, trace.screen_along);
-                if (reference) {
-                    add_luminance(&worker->white_luminance, angles, deviation, e);
-                }
+                add_luminance(&worker->white.luminance, angles, deviation, e);
             }
             if (i % plan.stride == 0) {
                 (*paths)[i / plan.stride] = drawn_path(frame, trace);
             }
             if (reference) {
-                ReferenceTrace reference_trace;
-                trace_reference(request, plan, angles, i, &totals.reference, worker,
-                                &reference_trace);
+                const ReferenceTrace reference_trace =
+                    trace_reference(request, plan, angles, i, &totals, &worker->reference);
                 if (i % plan.stride == 0) {
                     (*reference_paths)[i / plan.stride] =
                         drawn_reference_path(frame, reference_trace);
@@ -215,13 +211,13 @@ AngleBins fan_angle_bins(const RunRequest& request) {
     return lo <= hi ? angle_bins(lo, hi) : angle_bins(-kPi, kPi);
 }
 
-// The workers' fixed-point sums of one kind, added up.
-std::vector<int64_t> summed(const std::vector<Worker>& workers,
-                            std::vector<int64_t> Worker::*member) {
-    std::vector<int64_t> sum((workers.front().*member).size(), 0);
+// The workers' fixed-point sums of one kind for one beam, added up.
+std::vector<int64_t> summed(const std::vector<Worker>& workers, BeamSums Worker::*beam,
+                            std::vector<int64_t> BeamSums::*kind) {
+    std::vector<int64_t> sum((workers.front().*beam.*kind).size(), 0);
     for (const Worker& worker : workers) {
         for (size_t k = 0; k < sum.size(); ++k) {
-            sum[k] += (worker.*member)[k];
+            sum[k] += (worker.*beam.*kind)[k];
         }
     }
     return sum;
@@ -267,6 +263,17 @@ LinearImage draw_beam(const RunRequest& request, const Frame& frame,
     return image;
 }
 
+// One beam's fan, from the workers' sums and its drawn paths.
+BeamResult beam_result(const RunRequest& request, const Frame& frame,
+                       const std::vector<Worker>& workers, BeamSums Worker::*beam,
+                       const std::vector<DrawnPath>& paths, unsigned threads) {
+    BeamResult result;
+    result.screen = from_fixed_point(summed(workers, beam, &BeamSums::screen));
+    result.luminance = summed(workers, beam, &BeamSums::luminance);
+    result.image = draw_beam(request, frame, paths, threads);
+    return result;
+}
+
 }  // namespace
 
 RunResult run_scene(const RunRequest& request) {
@@ -276,13 +283,13 @@ RunResult run_scene(const RunRequest& request) {
     result.frame = fit_frame(setup.geometry, request.width, request.height);
     const Plan plan = make_plan(request.photons, result.frame, setup.geometry);
     const unsigned threads = std::max(1u, request.threads);
-    result.has_reference = request.reference != nullptr;
+    const bool reference = request.reference != nullptr;
     result.angle_bins = fan_angle_bins(request);
 
     std::vector<ChunkTotals> chunk_totals(plan.chunks, ChunkTotals{});
     const size_t path_count = (request.photons + plan.stride - 1) / plan.stride;
     std::vector<DrawnPath> paths(path_count);
-    std::vector<DrawnPath> reference_paths(result.has_reference ? path_count : 0);
+    std::vector<DrawnPath> reference_paths(reference ? path_count : 0);
     std::vector<Worker> workers(threads);
     std::atomic<uint64_t> next_chunk{0};
     std::atomic<uint64_t> done{0};
@@ -294,24 +301,21 @@ RunResult run_scene(const RunRequest& request) {
         },
         request.progress, "tracing", &done, request.photons);
 
+    uint64_t reference_outcomes[kPhotonOutcomeCount] = {};
     for (const ChunkTotals& totals : chunk_totals) {
         merge_totals(&result.totals, totals.white);
         merge_hue_bands(&result.hues, totals.hues);
-        ReferenceTotals& r = result.reference_totals;
-        r.missed_glass += totals.reference.missed_glass;
-        r.left_glass += totals.reference.left_glass;
-        r.lost_tir += totals.reference.lost_tir;
-        r.stopped_at_bound += totals.reference.stopped_at_bound;
-        r.landed += totals.reference.landed;
+        for (int k = 0; k < kPhotonOutcomeCount; ++k) {
+            reference_outcomes[k] += totals.reference_outcomes[k];
+        }
     }
-    result.screen = from_fixed_point(summed(workers, &Worker::screen));
     result.drawn_paths = paths.size();
-    result.image = draw_beam(request, result.frame, paths, threads);
-    if (result.has_reference) {
-        result.reference.screen = from_fixed_point(summed(workers, &Worker::reference_screen));
-        result.white_luminance = summed(workers, &Worker::white_luminance);
-        result.reference.luminance = summed(workers, &Worker::reference_luminance);
-        result.reference.image = draw_beam(request, result.frame, reference_paths, threads);
+    result.white = beam_result(request, result.frame, workers, &Worker::white, paths, threads);
+    if (reference) {
+        ReferenceResult& r = result.reference.emplace();
+        r.beam = beam_result(request, result.frame, workers, &Worker::reference, reference_paths,
+                             threads);
+        std::copy(std::begin(reference_outcomes), std::end(reference_outcomes), r.outcomes);
     }
 
     result.seconds =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "glass/dispersion.h"
@@ -30,37 +31,34 @@ struct RunRequest {
     const Dispersion* reference = nullptr;
 };
 
-// A beam's photons that came out of the glass, apart from those caught by
-// total internal reflection, which the screen does not count.
-struct ReferenceTotals {
-    uint64_t missed_glass;
-    uint64_t left_glass;
-    uint64_t lost_tir;
-    uint64_t stopped_at_bound;
-    uint64_t landed;
+// One beam's fan as the picture, the screen and the angles see it.
+struct BeamResult {
+    LinearImage image;           // the beam and its fan; inside the white beam about 1
+    std::vector<double> screen;  // energy landed per pixel of the screen, three a pixel
+    // Out of the glass, by deviation (fixed point, angle_bins); with a
+    // reference beam only, to compare the two.
+    std::vector<int64_t> luminance;
 };
 
-// One beam's fan as the screen and the angles see it.
-struct BeamFan {
-    LinearImage image;               // the beam and its fan, drawn as the white beam's
-    std::vector<double> screen;      // energy landed per pixel of the screen, three a pixel
-    std::vector<int64_t> luminance;  // out of the glass, by deviation (fixed point)
+// The reference beam's fan, and its photons by how they ended (the white
+// beam's are in its RunTotals).
+struct ReferenceResult {
+    BeamResult beam;
+    uint64_t outcomes[kPhotonOutcomeCount];
 };
 
 struct RunResult {
-    RunTotals totals;
     Frame frame;
-    LinearImage image;           // the beam and the fan; the white beam is about 1
-    std::vector<double> screen;  // energy landed per pixel of the screen, three a pixel
-    uint64_t drawn_paths;
-    double seconds;
-    HueBandTotals hues;  // the white beam's photons at the ramp's pure hues
-    // With a reference glass: its beam, and both beams' luminance by deviation.
-    bool has_reference;
-    ReferenceTotals reference_totals;
-    BeamFan reference;
     AngleBins angle_bins;
-    std::vector<int64_t> white_luminance;
+    uint64_t drawn_paths;  // of each beam
+    double seconds;
+    // The white beam, the library's: its table, its photons at the ramp's
+    // pure hues, and its fan.
+    RunTotals totals;
+    HueBandTotals hues;
+    BeamResult white;
+    // With a reference glass.
+    std::optional<ReferenceResult> reference;
 };
 
 RunResult run_scene(const RunRequest& request);

@@ -29,7 +29,7 @@ void add_photon(RunTotals* totals, const SceneSetup& setup, const ScenePhotonTra
     }
     const PhotonOutcome outcome = trace.outcome;
     ++totals->outcomes[static_cast<int>(outcome)];
-    if (!in_bands(outcome)) {
+    if (!came_through(outcome)) {
         return;
     }
 

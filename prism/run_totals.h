@@ -10,14 +10,8 @@
 
 constexpr int kBandCount = 10;
 
-// Whether the outcome is one of the photons the bands count: out of the glass,
-// refracted at two faces or more, without total internal reflection.
-inline bool in_bands(PhotonOutcome outcome) {
-    return outcome == PhotonOutcome::landed || outcome == PhotonOutcome::left_scene;
-}
-
-// The photons of the bands (in_bands) whose first draw fell in one band of
-// spectrum position.
+// The photons that came through the glass (came_through) whose first draw
+// fell in one band of spectrum position.
 struct BandTotals {
     uint64_t photons;
     double deviation;    // sum, radians, towards the base positive

@@ -54,6 +54,13 @@ struct RefractionSeen {
     bool reflected;     // total internal reflection
 };
 
+// Whether a photon came through the glass: out of it refracted at two faces
+// or more, without total internal reflection, and then landed on the screen
+// or passed it by.
+inline bool came_through(PhotonOutcome outcome) {
+    return outcome == PhotonOutcome::landed || outcome == PhotonOutcome::left_scene;
+}
+
 // All the host saw of one photon, from the light to the screen.
 struct ScenePhotonTrace {
     double t;  // the first draw the shader took; NaN when it took none

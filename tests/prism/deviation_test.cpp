@@ -38,7 +38,7 @@ TEST(PrismDeviation, WithoutDispersionEveryPhotonFollowsThePrismFormula) {
         for (uint64_t i = 0; i < 2000; ++i) {
             const ScenePhotonTrace trace =
                 trace_photon(setup, photon_draws(7, i, 2000, Sampling::stratified));
-            ASSERT_TRUE(in_bands(trace.outcome)) << "photon " << i;
+            ASSERT_TRUE(came_through(trace.outcome)) << "photon " << i;
             ASSERT_EQ(trace.refraction_count, 2) << "photon " << i;
             ASSERT_NEAR(deviation(setup, trace), expected, kDirectionPrecision) << "photon " << i;
         }

@@ -50,10 +50,9 @@ TEST(ReferenceBeam, DeviationAtAWavelengthIsThePrismFormulasWithItsIndex) {
                 SCOPED_TRACE(testing::Message()
                              << c.glass << ", apex " << c.apex_deg << ", incidence "
                              << c.incidence_deg << ", " << nm << " nm, across " << across);
-                ASSERT_TRUE(trace.left_glass);
-                ASSERT_FALSE(trace.met_tir);
+                ASSERT_EQ(trace.outcome, PhotonOutcome::landed);
+                EXPECT_FALSE(trace.met_tir);
                 EXPECT_EQ(trace.refraction_count, 2);
-                EXPECT_TRUE(trace.landed);
                 EXPECT_NEAR(deviation_of(scene, trace.exit_direction), expected, 0x1p-24);
             }
         }
@@ -105,12 +104,11 @@ TEST(ReferenceBeam, RunLandsTheWholeSpectrumAsWhite) {
     RunRequest request{&setup, n, 9, Sampling::stratified, 3, 160, 90, nullptr};
     request.reference = &crown;
     const RunResult run = run_scene(request);
-    ASSERT_TRUE(run.has_reference);
-    EXPECT_EQ(run.reference_totals.landed, n);
-    EXPECT_EQ(run.reference_totals.lost_tir, 0u);
+    ASSERT_TRUE(run.reference.has_value());
+    EXPECT_EQ(run.reference->outcomes[static_cast<int>(PhotonOutcome::landed)], n);
     double landed[3] = {0.0, 0.0, 0.0};
-    for (size_t k = 0; k < run.reference.screen.size(); ++k) {
-        landed[k % 3] += run.reference.screen[k];
+    for (size_t k = 0; k < run.reference->beam.screen.size(); ++k) {
+        landed[k % 3] += run.reference->beam.screen[k];
     }
     for (double sum : landed) {
         EXPECT_NEAR(sum / n, 1.0, 23.0 / n);
@@ -136,7 +134,7 @@ TEST(ReferenceBeam, RunLandsTheWholeSpectrumAsWhite) {
     const double expected =
         prism_deviation(apex, incidence, refractive_index(crown, wavelength_at(0.05))) -
         prism_deviation(apex, incidence, refractive_index(crown, wavelength_at(0.95)));
-    EXPECT_NEAR(middle_spread(run.angle_bins, run.reference.luminance, 0.9), expected,
+    EXPECT_NEAR(middle_spread(run.angle_bins, run.reference->beam.luminance, 0.9), expected,
                 0.001 * expected);
     // The hue bands hold the photons within their half-width of each t: at
     // the ends of the ramp one side of it only.

@@ -82,11 +82,11 @@ TEST(PrismRun, TheSameSeedGivesTheSameRunOnAnyNumberOfThreads) {
     const RunResult one = run(setup, 50000, Sampling::stratified, 1);
     const RunResult four = run(setup, 50000, Sampling::stratified, 4);
     EXPECT_EQ(std::memcmp(&one.totals, &four.totals, sizeof one.totals), 0);
-    EXPECT_EQ(one.image.rgb, four.image.rgb);
-    EXPECT_EQ(one.screen, four.screen);
+    EXPECT_EQ(one.white.image.rgb, four.white.image.rgb);
+    EXPECT_EQ(one.white.screen, four.white.screen);
     const RunResult other_seed =
         run_scene({&setup, 50000, 43, Sampling::stratified, 4, 160, 90, nullptr});
-    EXPECT_NE(one.image.rgb, other_seed.image.rgb);
+    EXPECT_NE(one.white.image.rgb, other_seed.white.image.rgb);
 }
 
 }  // namespace
