@@ -94,8 +94,8 @@ static void run_constructors(int argc, char** argv, char** environment) {
     }
 }
 
-int __wrap___libc_start_main(MainFunction main, int argc, char** argv, InitFunction,
-                             void (*fini)(), void (*rtld_fini)(), void* stack_end) {
+int __wrap___libc_start_main(MainFunction main, int argc, char** argv, InitFunction, void (*fini)(),
+                             void (*rtld_fini)(), void* stack_end) {
     return __libc_start_main_old(main, argc, argv, run_constructors, fini, rtld_fini, stack_end);
 }
 

@@ -19,6 +19,9 @@ dist=$(realpath "$2") linux_build=$(realpath "$3") windows_build=$(realpath "$4"
 source_dir=$(realpath "$5")
 shift 5
 runner=("$@")
+# The programs run in folders of their own: a runner given by a relative path
+# is taken from here.
+[ ${#runner[@]} -gt 0 ] && [ -f "${runner[0]}" ] && runner[0]=$(realpath "${runner[0]}")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -119,6 +122,61 @@ for file in $(binaries "$windows"); do
   i686-w64-mingw32-nm "$binary" 2>&1 | grep -q 'no symbols' || fail "$file: has a symbol table"
   i686-w64-mingw32-objdump -h "$debug" | grep -q ' \.debug_info ' || fail "$file.debug: no debug information"
   check_debug_link "$binary" "$debug" i686-w64-mingw32-objcopy pe_build_id
+done
+
+# --- The debug information names each source folder as it is in the source
+# tree, under /irisfan-VERSION/, so that one root maps it to a checkout (the
+# README's "Reading a crash"); a build-tree folder, under
+# /irisfan-VERSION-build/, only for what the build makes, never the links
+# into the source tree through which the layers include.
+source_folders() { # OBJDUMP DEBUG_FILE
+  "$1" --dwarf=line "$2" 2>/dev/null | sed -n '/The Directory Table/,/The File Name Table/p' |
+    sed -n 's/.*): \(\/irisfan-.*\)$/\1/p' | sort -u
+}
+for platform in linux-i386 windows-i686; do
+  tools=objdump
+  [ "$platform" = windows-i686 ] && tools=i686-w64-mingw32-objdump
+  debug_tree=$(tree "irisfan-$version-$platform-debug")
+  while IFS= read -r -d '' debug; do
+    folders=$(source_folders "$tools" "$debug")
+    [ -n "$folders" ] || fail "${debug#"$debug_tree"/}: names no source folder"
+    for folder in $folders; do
+      case "$folder" in
+        "/irisfan-$version-build/layers"*) fail "${debug#"$debug_tree"/}: names $folder, a link into the source tree" ;;
+        "/irisfan-$version-build"*) ;;
+        "/irisfan-$version/"*)
+          [ -d "$source_dir/${folder#"/irisfan-$version/"}" ] ||
+            fail "${debug#"$debug_tree"/}: names $folder, not a folder of the source tree" ;;
+        *) fail "${debug#"$debug_tree"/}: names $folder" ;;
+      esac
+    done
+  done < <(find "$debug_tree" -name '*.debug' -print0)
+done
+
+# --- The documents: each link in a shipped Markdown page but the changelog
+# (whose entries tell of the source tree too) leads to a shipped file or to a
+# heading of the page, and no page names a file of a source folder that the
+# archive does not hold.
+slugs() { sed -n 's/^#\{1,6\} //p' "$1" | tr 'A-Z' 'a-z' | sed -E 's/[^a-z0-9 _-]//g; s/ /-/g'; }
+top_folders=$(git -C "$source_dir" ls-files | sed -n 's|/.*||p' | sort -u | grep -vx include)
+for platform in linux-i386 windows-i686; do
+  top=$(tree "irisfan-$version-$platform")
+  while IFS= read -r -d '' page; do
+    name=${page#"$top"/} folder=$(dirname "$page")
+    for target in $(grep -oE '\]\([^)]+\)' "$page" | sed -E 's/^\]\(//; s/\)$//'); do
+      case "$target" in
+        *://*) fail "$name links out of the archive, to $target" ;;
+        '#'*) slugs "$page" | grep -qxF "${target#\#}" || fail "$name links to $target, no heading of it" ;;
+        *) [ -f "$folder/${target%%#*}" ] || fail "$name links to $target, which the archive does not hold" ;;
+      esac
+    done
+    for source in $top_folders; do
+      for mention in $(grep -oE "(^|[^A-Za-z0-9_./-])$source/[A-Za-z0-9_./-]*" "$page" | sed -E "s|^.*($source/)|\1|"); do
+        [ -e "$folder/$mention" ] || [ -e "$top/$mention" ] ||
+          fail "$name names $mention, which the archive does not hold"
+      done
+    done
+  done < <(find "$top/share/doc" -name '*.md' ! -name CHANGELOG.md -print0)
 done
 
 # --- The plug-in: exactly the contract's five exports, nothing needed but the
