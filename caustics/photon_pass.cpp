@@ -63,7 +63,11 @@ struct ChunkResult {
 // spectrum position (or wavelength), stratified over the photons so that the
 // spectrum fills in evenly, then whatever the shader draws further.
 void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassSettings& settings,
-                 uint64_t chunk, CausticsHost* host, ChunkResult* result) {
+                 uint64_t chunk, CausticsHost* host, ChunkResult* chunk_result) {
+    // Filled here and handed over at the end: the threads' chunk results lie
+    // side by side, and counting into them photon by photon would have the
+    // threads fight over their cache lines.
+    ChunkResult result;
     const uint64_t begin = chunk * kChunk;
     const uint64_t end = std::min(settings.photons, begin + kChunk);
     const double photons = static_cast<double>(settings.photons);
@@ -84,7 +88,7 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
                       setup, photon,
                       kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position)
                 : host->trace(photon, position, stream);
-        ++result->outcomes[static_cast<int>(photon_end.outcome)];
+        ++result.outcomes[static_cast<int>(photon_end.outcome)];
         if (photon_end.outcome == PhotonOutcome::landed) {
             // A light's range dims it by the distance it lights across, as
             // for its direct light.
@@ -93,13 +97,14 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
                 light.kind == LightKind::directional
                     ? 1.0
                     : range_falloff(light, length(photon_end.position - light.position));
-            result->photons.push_back(
+            result.photons.push_back(
                 store_photon(photon_end.position,
                              {photon_end.power.r * range, photon_end.power.g * range,
                               photon_end.power.b * range},
                              photon_end.normal, photon_end.direction));
         }
     }
+    *chunk_result = std::move(result);
 }
 
 }  // namespace
