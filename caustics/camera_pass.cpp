@@ -13,6 +13,9 @@ namespace {
 // Rays leave a surface this share of the scene's size off it, so that they do
 // not meet it again where they start.
 constexpr double kOffsetShare = 1e-6;
+// The room's walls, where eye rays leave the scene, are darker than a white
+// table, so that the table's edge shows.
+constexpr double kRoomBackground = 0.3;
 // Gather points are worked in runs of this many, taken by the threads in turn.
 constexpr size_t kPointsPerItem = 4096;
 
@@ -67,12 +70,14 @@ struct EyeRays {
     double offset;
     uint32_t pixel;
     Rgb direct{0.0, 0.0, 0.0};
+    Rgb room{0.0, 0.0, 0.0};
     std::vector<CausticPoint>* points;
 
     void follow(const Ray& ray, const Rgb& throughput, int glass_hits) {
         const Scene& scene = *camera.scene;
         Hit hit;
         if (!nearest_hit(*camera.bvh, scene.triangles, ray, 0.0, INFINITY, &hit)) {
+            add_to(&room, scaled(throughput, kRoomBackground));
             return;
         }
         const Triangle& triangle = scene.triangles[hit.triangle];
@@ -88,6 +93,7 @@ struct EyeRays {
             normal = -normal;
         }
         if (!material.glass) {
+            add_to(&room, times(throughput, material.base_colour));
             const Rgb weight = times(throughput, scaled(material.base_colour, 1.0 / kPi));
             add_to(&direct,
                    times(weight, direct_irradiance(scene, *camera.bvh, point, normal, offset)));
@@ -130,9 +136,14 @@ struct EyeRays {
 
 CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& settings) {
     const Scene& scene = *camera.scene;
-    CameraView view{settings.width, settings.height, {}, {}, 0};
-    view.direct.assign(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height),
-                       Rgb{0.0, 0.0, 0.0});
+    const size_t pixels =
+        static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height);
+    CameraView view{settings.width,
+                    settings.height,
+                    std::vector<Rgb>(pixels, Rgb{0.0, 0.0, 0.0}),
+                    std::vector<Rgb>(pixels, Rgb{0.0, 0.0, 0.0}),
+                    {},
+                    0};
     const double offset = kOffsetShare * scene_size(scene);
     const Camera& eye = scene.camera;
     const Vec3 right = normalize(cross(eye.forward, eye.up));
@@ -149,7 +160,7 @@ CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& se
             std::vector<CausticPoint>* points = &rows[y];
             for (int x = 0; x < settings.width; ++x) {
                 const uint32_t pixel = static_cast<uint32_t>(y * settings.width + x);
-                EyeRays rays{camera, offset, pixel, {0.0, 0.0, 0.0}, points};
+                EyeRays rays{camera, offset, pixel, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}, points};
                 for (int j = 0; j < across; ++j) {
                     for (int i = 0; i < across; ++i) {
                         const double u = (x + (i + 0.5) / across) / settings.width;
@@ -161,6 +172,7 @@ CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& se
                     }
                 }
                 view.direct[pixel] = rays.direct;
+                view.room[pixel] = rays.room;
             }
         },
         settings.progress);
@@ -215,10 +227,11 @@ std::vector<Rgb> caustic_radiance(const CameraView& view) {
     return radiance;
 }
 
-std::vector<Rgb> view_radiance(const CameraView& view) {
+std::vector<Rgb> view_radiance(const CameraView& view, double room_light) {
     std::vector<Rgb> radiance = caustic_radiance(view);
     for (size_t k = 0; k < radiance.size(); ++k) {
         add_to(&radiance[k], view.direct[k]);
+        add_to(&radiance[k], scaled(view.room[k], room_light));
     }
     return radiance;
 }

@@ -55,7 +55,13 @@ struct CausticPoint {
 struct CameraView {
     int width;
     int height;
-    std::vector<Rgb> direct;           // per pixel, row by row: the direct light's radiance
+    std::vector<Rgb> direct;  // per pixel, row by row: the direct light's radiance
+    // Per pixel: what it sees of a dim room around the scene whose light is
+    // 1 from every side and casts no shadow: a receiver's base colour where
+    // the rays meet one, the room's darker walls where they leave the scene.
+    // It lets the picture show the glass and the table outside the lights'
+    // reach.
+    std::vector<Rgb> room;
     std::vector<CausticPoint> points;  // in pixel order
     int passes;                        // photon passes gathered so far
 };
@@ -71,5 +77,6 @@ void gather_pass(CameraView* view, const PhotonMap& photons, const GatherReach& 
 // Per pixel, row by row: the caustic's radiance, the mean of the passes so far.
 std::vector<Rgb> caustic_radiance(const CameraView& view);
 
-// Per pixel: the direct light's radiance and the caustic's.
-std::vector<Rgb> view_radiance(const CameraView& view);
+// Per pixel: the direct light's radiance and the caustic's, and the room's
+// at `room_light`.
+std::vector<Rgb> view_radiance(const CameraView& view, double room_light);

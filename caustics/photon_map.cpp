@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+// Of photons at one distance, the nearest k are the first by index, whatever
+// order the search meets them in.
+#define NANOFLANN_FIRST_MATCH
 #include <nanoflann.hpp>
 
 #include "glass/angle.h"
@@ -80,26 +83,28 @@ GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point,
     const float query[3] = {static_cast<float>(point.position.x),
                             static_cast<float>(point.position.y),
                             static_cast<float>(point.position.z)};
+    // Searched a little wider than the radius, so that float rounding drops
+    // no photon: the exact distance below decides.
+    const float search_sq = static_cast<float>(reach.radius * reach.radius * 1.0001);
     std::vector<uint32_t> found;
     if (reach.nearest > 0) {
-        std::vector<uint32_t> indices(reach.nearest);
+        // The nearest k within the radius: the search starts with the
+        // radius for the k-th's distance, so that it never looks beyond.
         std::vector<float> distances_sq(reach.nearest);
-        const size_t count =
-            map.index->tree.knnSearch(query, reach.nearest, indices.data(), distances_sq.data());
-        // Fewer than k within the radius: the radius as given.
-        if (count == reach.nearest) {
+        found.resize(reach.nearest);
+        nanoflann::KNNResultSet<float, uint32_t> nearest(reach.nearest);
+        nearest.init(found.data(), distances_sq.data());
+        distances_sq.back() = search_sq;
+        map.index->tree.findNeighbors(nearest, query, nanoflann::SearchParams());
+        found.resize(nearest.size());
+        if (nearest.full()) {
             light.radius =
-                std::fmin(reach.radius, std::sqrt(static_cast<double>(distances_sq[count - 1])));
+                std::fmin(reach.radius, std::sqrt(static_cast<double>(distances_sq.back())));
         }
-        found.assign(indices.begin(), indices.begin() + static_cast<ptrdiff_t>(count));
     } else {
         std::vector<std::pair<uint32_t, float>> matches;
-        // Searched a little wider than the radius, so that float rounding
-        // drops none; the exact distance below decides.
-        const float search_sq = static_cast<float>(reach.radius * reach.radius * 1.0001);
         map.index->tree.radiusSearch(query, search_sq, matches,
                                      nanoflann::SearchParams(32, 0.0f, false));
-        found.reserve(matches.size());
         for (const auto& match : matches) {
             found.push_back(match.first);
         }

@@ -14,6 +14,8 @@ namespace {
 constexpr double kBrightEnd = 1.5;
 constexpr double kBrightShare = 0.99;
 constexpr int kGapPixels = 4;
+// The room's light, exposed: 1 - exp(-0.04), about 4 % of full scale.
+constexpr double kRoomLight = 0.04;
 
 // Relative luminance of linear sRGB.
 double luminance(const Rgb& c) {
@@ -46,6 +48,10 @@ double picture_exposure(const std::vector<Rgb>& radiance) {
     const size_t k = static_cast<size_t>(kBrightShare * static_cast<double>(lit.size() - 1));
     std::nth_element(lit.begin(), lit.begin() + static_cast<ptrdiff_t>(k), lit.end());
     return kBrightEnd / lit[k];
+}
+
+double room_light(double exposure) {
+    return kRoomLight / exposure;
 }
 
 SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure) {

@@ -18,6 +18,11 @@ struct SrgbPicture {
 // towards white instead of being cut off. 1 for a black picture.
 double picture_exposure(const std::vector<Rgb>& radiance);
 
+// The light of the dim room around the scene (CameraView::room) at an
+// exposure: a faint grey, so that the glass and the table show where no
+// light of the scene reaches.
+double room_light(double exposure);
+
 // Each channel, exposed, through the curve 1 - exp(-x), then sRGB-encoded.
 SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure);
 

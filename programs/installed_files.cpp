@@ -48,3 +48,19 @@ bool find_built_in_scene(const std::string& name, std::string* path, std::string
     return find_installed(folder + "/" IRISFAN_SCENES_DIR "/" + file,
                           folder + "/" IRISFAN_SCENES_DIR_FROM_PROGRAM "/" + file, path, error);
 }
+
+bool load_program_library(const std::string& given, ShaderLibrary* library, std::string* path,
+                          std::string* error) {
+    const bool default_library = given.empty();
+    *path = given;
+    if (default_library && !find_default_library(path, error)) {
+        *error = "the default library: " + *error;
+        return false;
+    }
+    if (!load_shader_library(path->c_str(), library, error)) {
+        // The loader's message names the file.
+        *error = std::string(default_library ? "the default library: " : "--library: ") + *error;
+        return false;
+    }
+    return true;
+}

@@ -7,9 +7,17 @@
 
 #include <string>
 
+#include "standin/shader_library.h"
+
 // The library to load when given no --library. When neither file exists
 // returns false with a message that names both.
 bool find_default_library(std::string* path, std::string* error);
+
+// Loads the library given by --library, or with `given` empty the default
+// one, into *library, and says which in *path. On failure returns false with
+// a message that names the option or the default and the file.
+bool load_program_library(const std::string& given, ShaderLibrary* library, std::string* path,
+                          std::string* error);
 
 // The glTF file of the built-in scene `name` (prism, brilliant, sphere);
 // when neither place holds it returns false with a message that names both.

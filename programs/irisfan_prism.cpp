@@ -20,7 +20,7 @@
 #include "programs/installed_files.h"
 #include "programs/irisfan_prism_options.h"
 #include "programs/irisfan_prism_report.h"
-#include "programs/output_file.h"
+#include "programs/program_outputs.h"
 #include "programs/program_seam.h"
 #include "standin/host_seam.h"
 
@@ -30,16 +30,6 @@ int fail(const std::string& message, int status) {
     return report_failure("irisfan-prism", message, status);
 }
 
-// The pending outputs of a run; whatever is not committed is removed.
-struct Outputs {
-    OutputFile png;
-    OutputFile json;
-    bool want_json = false;
-    ~Outputs() {
-        discard_output_file(&png);
-        discard_output_file(&json);
-    }
-};
 
 }  // namespace
 
@@ -105,32 +95,16 @@ int main(int argc, char** argv) {
         return fail(message, kExitBadInput);
     }
 
-    const bool default_library = options.library.empty();
-    std::string library_path = options.library;
-    if (default_library && !find_default_library(&library_path, &error)) {
-        return fail("the default library: " + error, kExitFailed);
-    }
     ShaderLibrary library;
-    if (!load_shader_library(library_path.c_str(), &library, &error)) {
-        // The loader's message names the file.
-        return fail(std::string(default_library ? "the default library: " : "--library: ") + error,
-                    kExitFailed);
+    std::string library_path;
+    if (!load_program_library(options.library, &library, &library_path, &error)) {
+        return fail(error, kExitFailed);
     }
 
-    Outputs outputs;
-    std::string reason;
-    if (!open_output_file(options.out, &outputs.png, &reason)) {
-        return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
-    }
-    outputs.want_json = !options.json.empty();
-    if (outputs.want_json && !open_output_file(options.json, &outputs.json, &reason)) {
-        return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
-    }
-    // Told apart by what they are, not by how they are spelt.
-    if (outputs.want_json && same_output(outputs.png, outputs.json)) {
-        return fail("--out \"" + options.out + "\" and --json \"" + options.json +
-                        "\" are the same file: each would overwrite the other",
-                    kExitBadInput);
+    ProgramOutputs outputs;
+    int status;
+    if (!open_program_outputs(options.out, options.json, &outputs, &error, &status)) {
+        return fail(error, status);
     }
 
     library.set_module_handle(standin_self_module());
@@ -140,8 +114,7 @@ int main(int argc, char** argv) {
 
     const unsigned threads = threads_to_run(options.threads);
     // An output on standard output keeps it to itself; the table moves aside.
-    std::FILE* const table =
-        outputs.png.to_standard_output || outputs.json.to_standard_output ? stderr : stdout;
+    std::FILE* const table = to_standard_output(outputs) ? stderr : stdout;
     if (!options.quiet) {
         std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
                      library.version());
@@ -170,23 +143,9 @@ int main(int argc, char** argv) {
     }
     const std::vector<unsigned char> png = encode_png(picture);
     finish_progress(&progress);
-    if (png.empty()) {
-        return fail("--out \"" + options.out + "\": the picture could not be encoded", kExitFailed);
-    }
-    if (!write_output_file(&outputs.png, png.data(), png.size(), &reason)) {
-        return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
-    }
-    if (outputs.want_json) {
-        const std::string json = json_text(report);
-        if (!write_output_file(&outputs.json, json.data(), json.size(), &reason)) {
-            return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
-        }
-    }
-    if (!commit_output_file(&outputs.png, &reason)) {
-        return fail("--out \"" + options.out + "\": cannot write: " + reason, kExitFailed);
-    }
-    if (outputs.want_json && !commit_output_file(&outputs.json, &reason)) {
-        return fail("--json \"" + options.json + "\": cannot write: " + reason, kExitFailed);
+    if (!finish_program_outputs(&outputs, png, options.json.empty() ? "" : json_text(report),
+                                &error)) {
+        return fail(error, kExitFailed);
     }
 
     if (!options.quiet) {

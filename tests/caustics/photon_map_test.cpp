@@ -132,7 +132,7 @@ TEST(PhotonMap, PassesSharpenTheEdgeOfACaustic) {
     const int photons_a_pass = 40000;
     const double irradiance = 0.5;  // photons of power 1 / count over an area of 2
 
-    CameraView view{2, 1, {Rgb{0, 0, 0}, Rgb{0, 0, 0}}, {}, 0};
+    CameraView view{2, 1, {Rgb{0, 0, 0}, Rgb{0, 0, 0}}, {Rgb{0, 0, 0}, Rgb{0, 0, 0}}, {}, 0};
     for (const double x : {-edge, edge}) {
         CausticPoint point{};
         point.position[0] = static_cast<float>(x);

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: Apache-2.0
+// The photon passes of a render: each pass a new batch of photons from
+// streams of its own, traced, stored in a photon map and gathered at the
+// camera's points over a radius that shrinks from pass to pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "caustics/camera_pass.h"
+#include "caustics/photon_pass.h"
+#include "caustics/scene_glass.h"
+
+struct PassesRequest {
+    const ShaderLibrary* library;  // loaded and bound; not called by the spectral passes
+    const Scene* scene;
+    const Bvh* bvh;
+    const SceneGlass* glass;
+    uint64_t photons;  // each pass's
+    int passes;
+    uint64_t seed;
+    unsigned threads;
+    bool spectral;      // photons of real wavelengths, refracted by the host
+    GatherReach reach;  // the first pass's
+    // Called on the calling thread: the phase ("photons" or "gathering"),
+    // its pass (from 1), and how far it is.
+    std::function<void(const char* phase, int pass, uint64_t done, uint64_t total)> progress;
+};
+
+struct PassesResult {
+    CameraView view;  // the camera's points, lit by every pass
+    uint64_t emitted;
+    uint64_t stored;
+    uint64_t outcomes[kPhotonOutcomeCount];  // over all the passes, indexed by PhotonOutcome
+    double photon_seconds;                   // tracing the photons and building their maps
+    double gather_seconds;
+};
+
+// The seed of a pass's photon streams: the run's own for the first, so that
+// one pass is a plain photon pass of that seed, and for each later one a
+// seed mixed from it and the pass.
+uint64_t pass_seed(uint64_t seed, int pass);
+
+// The first pass's reach: the 64 nearest photons, within a hundredth of the
+// scene's size.
+GatherReach default_gather_reach(const Scene& scene);
+
+// Runs the passes over a copy of `unlit`, the camera's points as traced.
+PassesResult run_photon_passes(const CameraView& unlit, const PassesRequest& request);

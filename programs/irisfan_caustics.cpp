@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: Apache-2.0
+// irisfan-caustics: the caustics that glass throws in a 3-D scene, rendered
+// with photons traced through the glass by the irisfan library, loaded by
+// file name as a rendering host loads it.
+#include <chrono>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "caustics/camera_pass.h"
+#include "caustics/gltf_loader.h"
+#include "caustics/photon_passes.h"
+#include "caustics/scene_glass.h"
+#include "caustics/srgb_picture.h"
+#include "glass/catalogue.h"
+#include "prism/progress.h"
+#include "programs/installed_files.h"
+#include "programs/irisfan_caustics_options.h"
+#include "programs/irisfan_caustics_report.h"
+#include "programs/program_outputs.h"
+#include "programs/program_seam.h"
+#include "standin/host_seam.h"
+
+namespace {
+
+constexpr const char* kProgram = "irisfan-caustics";
+
+int fail(const std::string& message, int status) {
+    return report_failure(kProgram, message, status);
+}
+
+bool is_built_in_scene(const std::string& name) {
+    for (const char* scene : kBuiltInScenes) {
+        if (name == scene) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Times the phases of the run, one after the other.
+struct PhaseClock {
+    std::vector<PhaseTime>* phases;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    void lap(const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        phases->push_back({name, std::chrono::duration<double>(now - start).count()});
+        start = now;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CausticsOptions options;
+    std::string error;
+    const Parsed parsed = parse_caustics_options(argc, argv, &options, &error);
+    if (parsed != Parsed::go_on) {
+        return finish_command_line(kProgram, parsed, error);
+    }
+    if (!options.glass.empty() && find_glass(options.glass) == nullptr) {
+        return fail("--glass \"" + options.glass +
+                        "\": no such glass (irisfan-glass --list shows them all)",
+                    kExitBadInput);
+    }
+
+    std::string scene_file = options.scene;
+    if (is_built_in_scene(options.scene) &&
+        !find_built_in_scene(options.scene, &scene_file, &error)) {
+        return fail("the built-in scene " + options.scene + ": " + error, kExitFailed);
+    }
+    Scene scene;
+    if (!load_gltf_scene(scene_file, &scene, &error)) {
+        // The loader's message names the file.
+        return fail(error, kExitFailed);
+    }
+    SceneGlass glass;
+    if (!choose_scene_glass(scene, options.glass, options.white, &glass, &error)) {
+        return fail(scene_file + ": " + error, kExitFailed);
+    }
+
+    ShaderLibrary library;
+    std::string library_path;
+    if (!load_program_library(options.library, &library, &library_path, &error)) {
+        return fail(error, kExitFailed);
+    }
+
+    ProgramOutputs outputs;
+    int status;
+    if (!open_program_outputs(options.out, options.json, &outputs, &error, &status)) {
+        return fail(error, status);
+    }
+
+    const unsigned threads = threads_to_run(options.threads);
+    CausticsReport report{scene_file,
+                          &scene,
+                          &glass,
+                          !options.glass.empty(),
+                          options.photons,
+                          options.passes,
+                          options.seed,
+                          threads,
+                          options.width,
+                          options.height,
+                          nullptr,
+                          nullptr,
+                          {},
+                          {},
+                          {}};
+    std::FILE* const table = to_standard_output(outputs) ? stderr : stdout;
+    if (!options.quiet) {
+        std::fprintf(table, "%s: %s, version %d\n", kProgram, library_path.c_str(),
+                     library.version());
+        std::fputs(scene_text(report).c_str(), table);
+        std::fflush(table);
+    }
+
+    library.set_module_handle(standin_self_module());
+    for (size_t m = 0; m < scene.materials.size(); ++m) {
+        if (scene.materials[m].glass) {
+            HostBoolean init_req = 1;
+            library.init(nullptr, &glass.params[m], &init_req);
+        }
+    }
+
+    ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
+    PhaseClock clock{&report.phases};
+    std::vector<unsigned char> png;
+    PassesResult irisfan;
+    PassesResult reference;
+    try {
+        const Bvh bvh = build_bvh(scene.triangles);
+        clock.lap("hierarchy");
+        CameraSettings camera{options.width, options.height, 2, threads, {}};
+        camera.progress = [&progress](uint64_t done, uint64_t total) {
+            update_progress(&progress, "tracing the camera's rays", done, total);
+        };
+        const CameraView unlit = trace_camera_view({&scene, &bvh, glass.seen_index}, camera);
+        clock.lap("camera");
+
+        PassesRequest request{&library,
+                              &scene,
+                              &bvh,
+                              &glass,
+                              options.photons,
+                              options.passes,
+                              options.seed,
+                              threads,
+                              false,
+                              default_gather_reach(scene),
+                              {}};
+        std::string phase_words;
+        request.progress = [&](const char* phase, int pass, uint64_t done, uint64_t total) {
+            phase_words = std::string(request.spectral ? "reference " : "") + phase;
+            if (options.passes > 1) {
+                phase_words +=
+                    ", pass " + std::to_string(pass) + " of " + std::to_string(options.passes);
+            }
+            update_progress(&progress, phase_words.c_str(), done, total);
+        };
+        irisfan = run_photon_passes(unlit, request);
+        report.irisfan = &irisfan;
+        report.phases.push_back({"photons", irisfan.photon_seconds});
+        report.phases.push_back({"gathering", irisfan.gather_seconds});
+        clock.start = std::chrono::steady_clock::now();
+        if (options.reference) {
+            request.spectral = true;
+            reference = run_photon_passes(unlit, request);
+            report.reference = &reference;
+            report.phases.push_back({"reference photons", reference.photon_seconds});
+            report.phases.push_back({"reference gathering", reference.gather_seconds});
+            clock.start = std::chrono::steady_clock::now();
+        }
+
+        show_progress_step(&progress, "encoding the picture");
+        const double exposure = picture_exposure(view_radiance(irisfan.view, 0.0));
+        const double room = room_light(exposure);
+        SrgbPicture picture =
+            tone_map(view_radiance(irisfan.view, room), options.width, options.height, exposure);
+        if (options.reference) {
+            // At the same exposure, so that the two compare as they are.
+            picture = side_by_side(picture, tone_map(view_radiance(reference.view, room),
+                                                     options.width, options.height, exposure));
+        }
+        png = png_bytes(picture);
+        clock.lap("picture");
+        finish_progress(&progress);
+    } catch (const std::bad_alloc&) {
+        finish_progress(&progress);
+        return fail(scene_file + ": not enough memory for " + std::to_string(options.photons) +
+                        " photons a pass and a picture of " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) +
+                        " in this process (give fewer --photons or a smaller --size)",
+                    kExitFailed);
+    }
+    for (size_t m = 0; m < scene.materials.size(); ++m) {
+        if (scene.materials[m].glass) {
+            library.exit(nullptr, &glass.params[m]);
+        }
+    }
+
+    if (!finish_program_outputs(&outputs, png, options.json.empty() ? "" : json_text(report),
+                                &error)) {
+        return fail(error, kExitFailed);
+    }
+    if (!options.quiet) {
+        std::fputs(run_text(report).c_str(), table);
+        std::fprintf(table, "wrote %s (%dx%d) on %u thread%s\n", options.out.c_str(),
+                     options.reference ? 2 * options.width + 4 : options.width, options.height,
+                     threads, threads == 1 ? "" : "s");
+    }
+    unload_shader_library(&library);
+    return finish_standard_output(kProgram, 0);
+}

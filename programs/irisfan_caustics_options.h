@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: Apache-2.0
+// The command line of irisfan-caustics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "programs/command_line.h"
+#include "programs/scene_run_options.h"
+
+// The built-in scenes, the first the default.
+constexpr const char* kBuiltInScenes[] = {"prism", "brilliant", "sphere"};
+
+// Chosen so that the default render takes a few seconds on two cores.
+constexpr uint64_t kDefaultPhotons = 1000000;
+constexpr int kDefaultWidth = 960;
+constexpr int kDefaultHeight = 540;
+
+struct CausticsOptions {
+    std::string scene = kBuiltInScenes[0];  // a built-in scene's name or a glTF file
+    // A catalogue glass on every glass material; empty: each material's own.
+    std::string glass;
+    double white = 1.0;
+    uint64_t photons = kDefaultPhotons;  // each pass's
+    int passes = 1;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    unsigned threads = 0;  // 0: one a core, at most kMaxThreads
+    uint64_t seed = 1;
+    std::string out = "caustics.png";
+    std::string json;     // empty: none
+    std::string library;  // empty: the built library beside the program
+    bool reference = false;
+    bool quiet = false;
+};
+
+// Reads the arguments into `options`. On help, *text is the help; on a
+// refusal, the message, which names the option and the value.
+Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions* options,
+                              std::string* text);

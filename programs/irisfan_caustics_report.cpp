@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "programs/irisfan_caustics_report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "programs/json_writer.h"
+#include "programs/parameters.h"
+
+namespace {
+
+void append(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void append(std::string* text, const char* format, ...) {
+    char line[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    *text += line;
+}
+
+// Each outcome a photon of the 3-D scene can have, its key in the JSON and
+// its words as printed, in the order both show them.
+struct OutcomeText {
+    PhotonOutcome outcome;
+    const char* key;
+    const char* words;
+};
+const OutcomeText kOutcomeTexts[] = {
+    {PhotonOutcome::landed, "stored", "stored on a receiver after glass"},
+    {PhotonOutcome::left_scene, "left_scene", "left the scene"},
+    {PhotonOutcome::absorbed, "absorbed", "met a receiver before any glass"},
+    {PhotonOutcome::stopped_at_bound, "stopped_at_bound", "stopped at the bounce limit"},
+    {PhotonOutcome::not_sent_on, "not_sent_on", "not sent on by the shader"},
+    {PhotonOutcome::bad_energy, "bad_energy", "sent on with a negative or non-finite energy"},
+    {PhotonOutcome::missed_glass, "missed_glass", "missed the glass"},
+    {PhotonOutcome::lost_tir, "lost_tir", "lost to total internal reflection"},
+    {PhotonOutcome::other, "other", "any other"},
+};
+static_assert(sizeof kOutcomeTexts / sizeof kOutcomeTexts[0] == kPhotonOutcomeCount,
+              "every outcome has its words");
+
+uint64_t outcome(const PassesResult& result, PhotonOutcome which) {
+    return result.outcomes[static_cast<int>(which)];
+}
+
+std::string from_words(const CausticsReport& report) {
+    return report.glass_from_catalogue ? "--glass"
+                                       : "KHR_materials_ior and KHR_materials_dispersion";
+}
+
+std::string photons_json(const PassesResult& result) {
+    std::vector<JsonMember> outcomes;
+    for (const OutcomeText& text : kOutcomeTexts) {
+        outcomes.push_back({text.key, json_whole(outcome(result, text.outcome))});
+    }
+    return json_object_of_lines({{"emitted", json_whole(result.emitted)},
+                                 {"stored", json_whole(result.stored)},
+                                 {"outcomes", json_object(outcomes)}});
+}
+
+std::string photons_text(const char* title, const PassesResult& result) {
+    std::string text;
+    append(&text, "%s: %llu photons emitted, %llu stored\n", title,
+           static_cast<unsigned long long>(result.emitted),
+           static_cast<unsigned long long>(result.stored));
+    for (const OutcomeText& words : kOutcomeTexts) {
+        const uint64_t count = outcome(result, words.outcome);
+        if (count > 0) {
+            append(&text, "  %s: %llu\n", words.words, static_cast<unsigned long long>(count));
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string scene_text(const CausticsReport& report) {
+    const Scene& scene = *report.scene;
+    std::string text;
+    append(&text, "scene %s: %zu triangles, %zu materials, %zu lights\n", report.scene_file.c_str(),
+           scene.triangles.size(), scene.materials.size(), scene.lights.size());
+    if (scene.default_light) {
+        text += "  the file has no light: a spot above the scene lights it\n";
+    }
+    if (scene.default_camera) {
+        text += "  the file has no camera: one that frames the scene looks at it\n";
+    }
+    for (size_t m = 0; m < scene.materials.size(); ++m) {
+        if (!scene.materials[m].glass) {
+            continue;
+        }
+        const irisfan_params& p = report.glass->params[m];
+        append(&text, "  glass \"%s\": %s (from %s)\n   ", scene.materials[m].name.c_str(),
+               report.glass->choices[m].glass.c_str(), from_words(report).c_str());
+        for (const IrisfanParameter& parameter : kIrisfanParameters) {
+            append(&text, is_index(parameter) ? " %s %.9g" : " %s %g", parameter.name,
+                   static_cast<double>(p.*parameter.field));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string run_text(const CausticsReport& report) {
+    std::string text = photons_text("irisfan", *report.irisfan);
+    if (report.reference != nullptr) {
+        text += photons_text("reference", *report.reference);
+        text += report.reference_text;
+    }
+    text += "time:";
+    for (const PhaseTime& phase : report.phases) {
+        append(&text, " %s %.2f s", phase.name, phase.seconds);
+    }
+    text += "\n";
+    return text;
+}
+
+std::string json_text(const CausticsReport& report) {
+    const Scene& scene = *report.scene;
+    std::vector<std::string> glasses;
+    for (size_t m = 0; m < scene.materials.size(); ++m) {
+        if (!scene.materials[m].glass) {
+            continue;
+        }
+        std::vector<JsonMember> params;
+        for (const IrisfanParameter& parameter : kIrisfanParameters) {
+            params.push_back(
+                {parameter.name, json_float(report.glass->params[m].*parameter.field)});
+        }
+        glasses.push_back(json_object({{"material", json_string(scene.materials[m].name)},
+                                       {"glass", json_string(report.glass->choices[m].glass)},
+                                       {"from", json_string(from_words(report))},
+                                       {"params", json_object(params)}}));
+    }
+    std::vector<JsonMember> phases;
+    for (const PhaseTime& phase : report.phases) {
+        phases.push_back({phase.name, json_fixed(phase.seconds, 3)});
+    }
+    std::vector<JsonMember> members = {
+        {"scene", json_string(report.scene_file)},
+        {"triangles", json_whole(scene.triangles.size())},
+        {"lights", json_whole(scene.lights.size())},
+        {"default_light", scene.default_light ? "true" : "false"},
+        {"default_camera", scene.default_camera ? "true" : "false"},
+        {"glass", json_array_of_lines(glasses)},
+        {"photons_per_pass", json_whole(report.photons)},
+        {"passes", json_whole(static_cast<uint64_t>(report.passes))},
+        {"seed", json_whole(report.seed)},
+        {"size", json_array({json_whole(static_cast<uint64_t>(report.width)),
+                             json_whole(static_cast<uint64_t>(report.height))})},
+        {"photons", photons_json(*report.irisfan)},
+    };
+    if (report.reference != nullptr) {
+        members.push_back({"reference_photons", photons_json(*report.reference)});
+        members.push_back({"reference", report.reference_json});
+    }
+    members.push_back({"seconds", json_object(phases)});
+    return json_document(members);
+}

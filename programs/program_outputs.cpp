@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "programs/program_outputs.h"
+
+#include "programs/command_line.h"
+
+namespace {
+
+std::string cannot_write(const char* option, const std::string& target, const std::string& reason) {
+    return std::string(option) + " \"" + target + "\": cannot write: " + reason;
+}
+
+}  // namespace
+
+ProgramOutputs::~ProgramOutputs() {
+    discard_output_file(&png_file);
+    discard_output_file(&json_file);
+}
+
+bool open_program_outputs(const std::string& out, const std::string& json, ProgramOutputs* outputs,
+                          std::string* error, int* status) {
+    outputs->out = out;
+    outputs->json = json;
+    std::string reason;
+    *status = kExitFailed;
+    if (!open_output_file(out, &outputs->png_file, &reason)) {
+        *error = cannot_write("--out", out, reason);
+        return false;
+    }
+    if (!json.empty() && !open_output_file(json, &outputs->json_file, &reason)) {
+        *error = cannot_write("--json", json, reason);
+        return false;
+    }
+    // Told apart by what they are, not by how they are spelt.
+    if (!json.empty() && same_output(outputs->png_file, outputs->json_file)) {
+        *error = "--out \"" + out + "\" and --json \"" + json +
+                 "\" are the same file: each would overwrite the other";
+        *status = kExitBadInput;
+        return false;
+    }
+    return true;
+}
+
+bool to_standard_output(const ProgramOutputs& outputs) {
+    return outputs.png_file.to_standard_output || outputs.json_file.to_standard_output;
+}
+
+bool finish_program_outputs(ProgramOutputs* outputs, const std::vector<unsigned char>& png,
+                            const std::string& json, std::string* error) {
+    std::string reason;
+    if (png.empty()) {
+        *error = "--out \"" + outputs->out + "\": the picture could not be encoded";
+        return false;
+    }
+    if (!write_output_file(&outputs->png_file, png.data(), png.size(), &reason)) {
+        *error = cannot_write("--out", outputs->out, reason);
+        return false;
+    }
+    const bool want_json = !outputs->json.empty();
+    if (want_json && !write_output_file(&outputs->json_file, json.data(), json.size(), &reason)) {
+        *error = cannot_write("--json", outputs->json, reason);
+        return false;
+    }
+    if (!commit_output_file(&outputs->png_file, &reason)) {
+        *error = cannot_write("--out", outputs->out, reason);
+        return false;
+    }
+    if (want_json && !commit_output_file(&outputs->json_file, &reason)) {
+        *error = cannot_write("--json", outputs->json, reason);
+        return false;
+    }
+    return true;
+}
