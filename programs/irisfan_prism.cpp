@@ -30,7 +30,6 @@ int fail(const std::string& message, int status) {
     return report_failure("irisfan-prism", message, status);
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
