@@ -13,6 +13,7 @@
 #include "caustics/scene_glass.h"
 #include "caustics/srgb_picture.h"
 #include "glass/catalogue.h"
+#include "glass/glass_params.h"
 #include "prism/progress.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"
@@ -58,10 +59,16 @@ int main(int argc, char** argv) {
     if (parsed != Parsed::go_on) {
         return finish_command_line(kProgram, parsed, error);
     }
-    if (!options.glass.empty() && find_glass(options.glass) == nullptr) {
-        return fail("--glass \"" + options.glass +
-                        "\": no such glass (irisfan-glass --list shows them all)",
-                    kExitBadInput);
+    if (!options.glass.empty()) {
+        // A glass that cannot be made is refused before any work, scene or no.
+        irisfan_params params;
+        std::string reason;
+        if (!glass_shader_params(options.glass, options.white, &params, &reason)) {
+            if (find_glass(options.glass) == nullptr) {
+                reason += " (irisfan-glass --list shows them all)";
+            }
+            return fail("--glass \"" + options.glass + "\": " + reason, kExitBadInput);
+        }
     }
 
     std::string scene_file = options.scene;
@@ -92,7 +99,8 @@ int main(int argc, char** argv) {
     }
 
     const unsigned threads = threads_to_run(options.threads);
-    CausticsReport report{scene_file,
+    CausticsReport report{options.scene,
+                          scene_file,
                           &scene,
                           &glass,
                           !options.glass.empty(),

@@ -138,7 +138,8 @@ std::string json_text(const CausticsReport& report) {
         phases.push_back({phase.name, json_fixed(phase.seconds, 3)});
     }
     std::vector<JsonMember> members = {
-        {"scene", json_string(report.scene_file)},
+        {"scene", json_string(report.scene_name)},
+        {"file", json_string(report.scene_file)},
         {"triangles", json_whole(scene.triangles.size())},
         {"lights", json_whole(scene.lights.size())},
         {"default_light", scene.default_light ? "true" : "false"},

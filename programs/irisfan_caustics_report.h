@@ -15,7 +15,8 @@ struct PhaseTime {
 };
 
 struct CausticsReport {
-    std::string scene_file;
+    std::string scene_name;  // as given
+    std::string scene_file;  // the file read
     const Scene* scene;
     const SceneGlass* glass;
     bool glass_from_catalogue;  // --glass: else each material's own glTF glass

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: Apache-2.0
+// The built irisfan-caustics as a user runs it: bad input refused by name
+// with no output file left behind, the same picture on any number of
+// threads, and the JSON's photons accounted for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/programs/run_command.h"
+
+namespace {
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A glTF file of one triangle whose positions come from `buffer`: a data:
+// URI or a file beside it, said to hold `byte_length` bytes.
+std::string one_triangle(const std::string& buffer, int byte_length,
+                         const std::string& position_max = "[1, 1, 0]") {
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                 "min": [0, 0, 0], "max": )" +
+           position_max + R"(}],
+  "bufferViews": [{"buffer": 0, "byteLength": 36}],
+  "buffers": [{"uri": ")" +
+           buffer + R"(", "byteLength": )" + std::to_string(byte_length) + "}]}";
+}
+
+TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
+    // DIR stands for a new folder, which holds the case's own files (names
+    // in `files`) and the outputs, and must be left holding nothing else.
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;  // a part of what stderr must say
+        int exit_code;        // 2: refused; 1: could not be done
+        std::vector<std::string> files = {};
+    } cases[] = {
+        {{"--photons", "0"}, "--photons \"0\": out of range, must be from 1 to 100000000", 2},
+        {{"--photons", "1e6"}, "--photons \"1e6\": not a whole number", 2},
+        {{"--passes", "0"}, "--passes \"0\": out of range, must be from 1 to 10000", 2},
+        {{"--size", "8x8"}, "--size \"8x8\": not of the form WxH with each from 16 to 4096", 2},
+        {{"--threads", "65"}, "--threads \"65\": out of range, must be from 1 to 64", 2},
+        {{"--white", "0.3"}, "--white \"0.3\": out of range, must be from 0.35 to 10.2", 2},
+        {{"--glass", "crwn"},
+         "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown, water, diamond "
+         "(irisfan-glass --list shows them all)",
+         2},
+        {{"--reference", "--reference"}, "--reference given twice", 2},
+        {{"prism", "sphere"}, "sphere", 2},
+        {{"--colour", "red"}, "--colour", 2},
+        // Scene files the loader refuses: the message names the file.
+        {{"DIR/missing.gltf"}, "DIR/missing.gltf", 1},
+        {{"DIR/broken.gltf"}, "DIR/broken.gltf", 1, {"broken.gltf"}},
+        {{"DIR/short.gltf"}, "DIR/short.gltf", 1, {"short.gltf", "short.bin"}},
+        {{"DIR/nan.gltf"}, "DIR/nan.gltf", 1, {"nan.gltf"}},
+        // A library that will not load; outputs that cannot be written.
+        {{"--library", "DIR/missing.so"}, "--library: cannot load DIR/missing.so", 1},
+        {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
+        {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
+        {{"--out", "DIR/same", "--json", "DIR/same"}, "are the same file", 2},
+    };
+    // A triangle whose corners are 3 floats of 0 but for a NaN.
+    std::string nan_triangle(36, '\0');
+    nan_triangle[34] = static_cast<char>(0xc0);
+    nan_triangle[35] = static_cast<char>(0x7f);
+    std::string nan_base64;
+    {
+        const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (size_t i = 0; i < nan_triangle.size(); i += 3) {
+            const unsigned v = (static_cast<unsigned char>(nan_triangle[i]) << 16) |
+                               (static_cast<unsigned char>(nan_triangle[i + 1]) << 8) |
+                               static_cast<unsigned char>(nan_triangle[i + 2]);
+            for (int k = 3; k >= 0; --k) {
+                nan_base64 += digits[(v >> (6 * k)) & 63];
+            }
+        }
+    }
+    for (const Case& c : cases) {
+        const std::string folder = make_temporary_folder();
+        auto in_folder = [&folder](std::string text) {
+            for (size_t at = text.find("DIR"); at != std::string::npos; at = text.find("DIR")) {
+                text.replace(at, 3, folder);
+            }
+            return text;
+        };
+        for (const std::string& file : c.files) {
+            const std::string path = folder + "/" + file;
+            if (file == "broken.gltf") {
+                write_file(path, "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [");
+            } else if (file == "short.gltf") {
+                write_file(path, one_triangle("short.bin", 36));
+            } else if (file == "short.bin") {
+                write_file(path, std::string(12, '\0'));
+            } else if (file == "nan.gltf") {
+                write_file(path,
+                           one_triangle("data:application/octet-stream;base64," + nan_base64, 36));
+            }
+        }
+        auto gives = [&c](const char* option) {
+            return std::find(c.arguments.begin(), c.arguments.end(), option) != c.arguments.end();
+        };
+        std::vector<std::string> arguments;
+        if (!gives("--photons")) {
+            arguments.insert(arguments.end(), {"--photons", "1000"});
+        }
+        if (!gives("--size")) {
+            arguments.insert(arguments.end(), {"--size", "32x18"});
+        }
+        if (!gives("--out")) {
+            arguments.insert(arguments.end(), {"--out", folder + "/out.png"});
+        }
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(in_folder(argument));
+        }
+        const std::string label = ::testing::PrintToString(c.arguments);
+        const CommandResult run = run_command(IRISFAN_CAUSTICS_PATH, arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << label << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("irisfan-caustics: ", 0), 0u) << label << ": " << run.err;
+        EXPECT_NE(run.err.find(in_folder(c.message)), std::string::npos)
+            << label << ": " << run.err;
+        std::vector<std::string> left = remove_folder(folder);
+        for (const std::string& file : c.files) {
+            left.erase(std::remove(left.begin(), left.end(), file), left.end());
+        }
+        EXPECT_TRUE(left.empty()) << label << " left " << left.front();
+    }
+}
+
+// What a run of the built-in prism scene wrote: its picture and its JSON.
+struct Written {
+    std::string png;
+    std::string json;
+};
+
+Written render(const std::vector<std::string>& more) {
+    const std::string folder = make_temporary_folder();
+    std::vector<std::string> arguments = {"--photons",       "40000",   "--size",
+                                          "96x54",           "--quiet", "--out",
+                                          folder + "/c.png", "--json",  folder + "/c.json"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const CommandResult run = run_command(IRISFAN_CAUSTICS_PATH, arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    Written written{read_file(folder + "/c.png"), read_file(folder + "/c.json")};
+    remove_folder(folder);
+    return written;
+}
+
+// The JSON's times are the run's own.
+std::string without_times(const std::string& json) {
+    return std::regex_replace(json, std::regex("\"seconds\": \\{[^}]*\\}"), "\"seconds\": {}");
+}
+
+TEST(CausticsCommand, SamePictureOnOneAndEightThreads) {
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{}, std::vector<std::string>{"--passes", "3", "--seed", "9"}}) {
+        const std::string label = ::testing::PrintToString(run);
+        std::vector<std::string> one = run, eight = run;
+        one.insert(one.end(), {"--threads", "1"});
+        eight.insert(eight.end(), {"--threads", "8"});
+        const Written a = render(one), b = render(eight);
+        ASSERT_EQ(a.png.substr(0, 4), "\x89PNG") << label;
+        EXPECT_TRUE(a.png == b.png) << label;
+        EXPECT_EQ(without_times(a.json), without_times(b.json)) << label;
+    }
+}
+
+TEST(CausticsCommand, JsonAccountsForEveryPhoton) {
+    const Written run = render({"--passes", "2"});
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.json, found,
+                                  std::regex("\"emitted\": (\\d+),\\s*\"stored\": (\\d+),\\s*"
+                                             "\"outcomes\": \\{([^}]*)\\}")))
+        << run.json;
+    const uint64_t emitted = std::stoull(found[1]);
+    EXPECT_EQ(emitted, 80000u);  // two passes of 40000
+    uint64_t total = 0;
+    const std::string outcomes = found[3];
+    const std::regex count(": (\\d+)");
+    for (std::sregex_iterator it(outcomes.begin(), outcomes.end(), count), end; it != end; ++it) {
+        total += std::stoull((*it)[1]);
+    }
+    EXPECT_EQ(total, emitted);
+    EXPECT_NE(run.json.find("\"stored\": " + std::string(found[2])), std::string::npos);
+    EXPECT_NE(run.json.find("\"glass\": \"gltf: ior 1.5168"), std::string::npos) << run.json;
+}
+
+TEST(CausticsCommand, HelpListsEveryOption) {
+    const CommandResult help = run_command(IRISFAN_CAUSTICS_PATH, {"--help"});
+    ASSERT_EQ(help.exit_code, 0) << help.err;
+    for (const char* option :
+         {"--glass NAME", "--white K", "--photons N", "--passes N", "--size WxH", "--threads N",
+          "--seed S", "--out FILE.png", "--json FILE", "--library PATH", "--reference", "--quiet",
+          "-h,--help", "--version"}) {
+        EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.out.find("SCENE"), std::string::npos);
+}
+
+}  // namespace
