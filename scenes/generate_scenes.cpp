@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "scenes/brilliant_scene.h"
 #include "scenes/gltf_writer.h"
 #include "scenes/prism_scene.h"
 
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: generate-scenes FOLDER\n");
         return 2;
     }
-    for (const SceneDescription& scene : {prism_scene_description()}) {
+    for (const SceneDescription& scene :
+         {prism_scene_description(), brilliant_scene_description()}) {
         std::string error;
         if (!write_gltf_files(scene, argv[1], &error)) {
             std::fprintf(stderr, "generate-scenes: %s\n", error.c_str());

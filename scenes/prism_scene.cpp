@@ -64,27 +64,15 @@ SceneDescription prism_scene_description() {
     SceneDescription scene;
     scene.name = "prism";
 
-    Material table;
-    table.name = "table";
-    table.base_colour = {table_grey, table_grey, table_grey};
-    Material glass;
-    glass.name = "crown glass";
-    glass.glass = true;
-    glass.ior = crown_ior;
-    glass.dispersion = crown_dispersion;
-    scene.materials = {table, glass};
+    scene.materials = {table_material(),
+                       glass_material("crown glass", crown_ior, crown_dispersion)};
 
-    scene.meshes.push_back(table_mesh(table_top_y, table_half_size, table_thickness, 0));
+    scene.meshes.push_back(table_mesh(table_half_size, 0));
     std::vector<Plane> faces = {g.entry, g.exit, g.back, g.top, g.bottom};
     scene.meshes.push_back(flat_mesh(intersect_half_spaces(faces, 1e-9), faces, "prism", 1));
 
-    scene.light.kind = LightKind::spot;
-    scene.light.position = g.spot_position;
-    scene.light.direction = g.spot_direction;
-    scene.light.colour = {1, 1, 1};
-    scene.light.intensity = spot_intensity;
-    scene.light.inner_cone = spot_inner_cone;
-    scene.light.outer_cone = spot_outer_cone;
+    scene.light = spot_light(g.spot_position, g.spot_direction, spot_inner_cone, spot_outer_cone,
+                             spot_intensity);
 
     // Where the spectrum lands, near enough to aim the camera: the light
     // leaves the prism turned by the least deviation towards the back face
@@ -100,10 +88,7 @@ SceneDescription prism_scene_description() {
     // at the prism: the colours near, spread across the picture; the prism
     // further off, near the top.
     const Vec3 beyond = normalize(Vec3{landing.x, 0, landing.z});
-    scene.camera.position = landing + beyond * camera_back + Vec3{0, camera_height, 0};
-    const Vec3 target = landing * camera_target_fraction;
-    scene.camera.forward = normalize(target - scene.camera.position);
-    scene.camera.up = normalize(Vec3{0, 1, 0} - scene.camera.forward * scene.camera.forward.y);
-    scene.camera.yfov = camera_yfov;
+    scene.camera = camera_looking_at(landing + beyond * camera_back + Vec3{0, camera_height, 0},
+                                     landing * camera_target_fraction, camera_yfov);
     return scene;
 }

@@ -8,19 +8,16 @@
 
 #include "scenes/convex_polyhedron.h"
 #include "scenes/scene_description.h"
+#include "scenes/table.h"
 
 namespace prism_scene {
 
-// The table: a white slab whose top is the plane y = table_top_y, x and z
-// from -table_half_size to table_half_size.
-constexpr double table_top_y = 0.0;
+// The table (table.h): x and z from -table_half_size to table_half_size.
 constexpr double table_half_size = 0.6;
-constexpr double table_thickness = 0.02;
-constexpr double table_grey = 0.8;
 
 // The prism: its triangle's sides prism_side long, its edges vertical and
 // prism_height tall, its triangle's centre over the origin.
-constexpr double apex_angle = 1.0471975511965976;  // 60 degrees
+constexpr double apex_angle = radians(60);
 constexpr double prism_side = 0.05;
 constexpr double prism_height = 0.06;
 // A crown glass: its index at the d line and its Abbe number.
@@ -32,7 +29,7 @@ constexpr double crown_dispersion = 20.0 / crown_abbe_number;
 // axis meeting the middle of the prism's entry face spot_aim_height above
 // the table, from spot_distance away. Its cone is narrow next to the
 // spectrum's spread (about 0.03 rad), so that the colours come apart.
-constexpr double spot_tilt = 0.12217304763960307;  // 7 degrees
+constexpr double spot_tilt = radians(7);
 constexpr double spot_aim_height = 0.035;
 constexpr double spot_distance = 0.15;
 constexpr double spot_inner_cone = 0.0015;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "caustics/scene.h"
+#include "glass/angle.h"  // the scenes' angles are written in degrees
 
 struct SceneMesh {
     std::string name;
@@ -18,6 +19,16 @@ struct SceneMesh {
     std::vector<uint32_t> indices;
     uint32_t material = 0;
 };
+
+// A glass of the glTF extensions' index and dispersion.
+Material glass_material(const std::string& name, double ior, double dispersion);
+
+// A white spot light; cones in radians, intensity in candela.
+Light spot_light(Vec3 position, Vec3 direction, double inner_cone, double outer_cone,
+                 double intensity);
+
+// A camera at position looking at target, upright.
+Camera camera_looking_at(Vec3 position, Vec3 target, double yfov);
 
 struct SceneDescription {
     std::string name;  // the file's name without its extension

@@ -8,6 +8,7 @@
 
 #include "caustics/gltf_loader.h"
 #include "glass/angle.h"
+#include "scenes/brilliant_scene.h"
 #include "scenes/prism_scene.h"
 #include "tests/scenes/scene_trace.h"
 
@@ -153,6 +154,130 @@ TEST(PrismScene, CastsItsSpectrumAcrossTheTable) {
         << "spread " << length(spread) << " m, width " << width << " m";
     std::printf("prism: spectrum %.1f mm across, one colour %.1f mm wide, %.0f mm from the prism\n",
                 1000 * length(spread), 1000 * width, 1000 * length(landing[1] - g.aim_point));
+}
+
+}  // namespace
+
+namespace {
+
+// The facets of the round brilliant as the half-spaces cut them: how many
+// of each kind and how many corners each has (a table of eight, kites for
+// the bezels and pavilion mains, triangles for the stars and the girdle
+// facets), every corner inside every half-space, and the proportions
+// measured on the cut stone.
+TEST(BrilliantScene, IsTheIdealRoundBrilliant) {
+    using namespace brilliant_scene;
+    const BrilliantGeometry g = brilliant_geometry();
+    const Polyhedron stone = intersect_half_spaces(g.planes, 1e-6 * diameter);
+    struct Expected {
+        FacetKind kind;
+        int count, corners;
+    };
+    const Expected expected[] = {{FacetKind::table, 1, 8},        {FacetKind::star, 8, 3},
+                                 {FacetKind::bezel, 8, 4},        {FacetKind::upper_girdle, 16, 3},
+                                 {FacetKind::girdle, 16, 4},      {FacetKind::pavilion_main, 8, 4},
+                                 {FacetKind::lower_girdle, 16, 3}};
+    int facets = 0;
+    for (const Expected& e : expected) {
+        int count = 0;
+        for (size_t f = 0; f < g.planes.size(); ++f) {
+            if (g.kinds[f] != e.kind)
+                continue;
+            ++count;
+            EXPECT_EQ(stone.faces[f].size(), static_cast<size_t>(e.corners))
+                << "facet " << f << " of kind " << static_cast<int>(e.kind);
+        }
+        EXPECT_EQ(count, e.count) << static_cast<int>(e.kind);
+        if (e.kind != FacetKind::girdle)
+            facets += count;
+    }
+    EXPECT_EQ(facets, 57);
+    for (const Vec3& v : stone.vertices)
+        for (const Plane& p : g.planes)
+            EXPECT_LE(dot(p.normal, v), p.offset + 1e-12);
+
+    double table_radius = 0, girdle_radius = 0;
+    for (size_t f = 0; f < g.planes.size(); ++f)
+        for (uint32_t v : stone.faces[f]) {
+            const Vec3 p = stone.vertices[v];
+            double r = std::hypot(p.x, p.z);
+            if (g.kinds[f] == FacetKind::table)
+                table_radius = std::fmax(table_radius, r);
+            girdle_radius = std::fmax(girdle_radius, r);
+        }
+    EXPECT_NEAR(girdle_radius * 2, diameter, 1e-12);
+    EXPECT_NEAR(table_radius / girdle_radius, table_ratio, 1e-9);
+    for (size_t f = 0; f < g.planes.size(); ++f) {
+        double tilt = std::acos(std::fabs(g.planes[f].normal.y));
+        if (g.kinds[f] == FacetKind::bezel) {
+            EXPECT_NEAR(tilt, radians(34.5), 1e-12);
+        }
+        if (g.kinds[f] == FacetKind::pavilion_main) {
+            EXPECT_NEAR(tilt, radians(40.75), 1e-12);
+        }
+    }
+    // The crown's and the pavilion's depths that these angles give.
+    EXPECT_NEAR((g.crown_girdle_y - g.table_y) / diameter, 0.162, 0.001);
+    EXPECT_NEAR((g.culet_y - g.pavilion_girdle_y) / diameter, 0.431, 0.001);
+}
+
+// The stone in the file: diamond, flat-shaded (each facet's triangles carry
+// its plane's normal), and under the spot it throws coloured light on the
+// table: rays of the spot's cone, traced through it by Snell's law, land on
+// the table after the stone, violet and red apart.
+TEST(BrilliantScene, ThrowsFireOnTheTable) {
+    using namespace brilliant_scene;
+    Scene scene = load_builtin("brilliant");
+    const BrilliantGeometry g = brilliant_geometry();
+    ASSERT_EQ(scene.materials.size(), 2u);
+    EXPECT_TRUE(scene.materials[1].glass);
+    EXPECT_EQ(scene.materials[1].ior, diamond_ior);
+    EXPECT_EQ(scene.materials[1].dispersion, 20.0 / 55.3);
+    for (const Triangle& t : scene.triangles) {
+        if (t.material != 1)
+            continue;
+        Vec3 face = normalize(cross(t.p[1] - t.p[0], t.p[2] - t.p[0]));
+        bool on_a_plane = false;
+        for (const Plane& p : g.planes)
+            on_a_plane |= dot(face, p.normal) > 1 - 1e-6;
+        EXPECT_TRUE(on_a_plane);
+        for (const Vec3& n : t.n)
+            EXPECT_GT(dot(face, n), 1 - 1e-6);
+    }
+
+    const Light& spot = scene.lights[0];
+    expect_near(spot.position, g.spot_position, 1e-12, "spot position");
+    const Vec3 side = normalize(cross(spot.direction, Vec3{0, 0, 1}));
+    const Vec3 up = cross(side, spot.direction);
+    int rays = 0, through = 0, fire = 0, fire_in_view = 0;
+    double widest = 0;
+    for (int i = -20; i <= 20; ++i)
+        for (int j = -20; j <= 20; ++j) {
+            Vec3 ray = spot.direction + side * (i * spot.outer_cone / 20) +
+                       up * (j * spot.outer_cone / 20);
+            LightPath violet = trace_light(scene, spot.position, ray, violet_nm);
+            LightPath red = trace_light(scene, spot.position, ray, red_nm);
+            ++rays;
+            if (!violet.landed || !red.landed || violet.glass_hits == 0)
+                continue;
+            ++through;
+            double apart = length(violet.landing.point - red.landing.point);
+            widest = std::fmax(widest, apart);
+            if (apart > 1e-4) {
+                ++fire;
+                ViewAngles a = view_angles(scene.camera, violet.landing.point);
+                fire_in_view += std::fabs(a.across) < scene.camera.yfov / 2 &&
+                                std::fabs(a.up) < scene.camera.yfov / 2;
+            }
+        }
+    EXPECT_GT(fire, 100);
+    EXPECT_GT(fire_in_view, fire * 3 / 4);
+    std::printf(
+        "brilliant: of %d rays, %d reach the table through the stone, %d with violet and red "
+        "over 0.1 mm apart (at most %.1f mm), %d of them in view\n",
+        rays, through, fire, 1000 * widest, fire_in_view);
+    expect_in_view(scene.camera, {0, g.culet_y, 0}, "culet");
+    expect_in_view(scene.camera, {0, g.table_y, 0}, "table facet");
 }
 
 }  // namespace
