@@ -11,6 +11,7 @@
 #include "scenes/brilliant_scene.h"
 #include "scenes/gltf_writer.h"
 #include "scenes/prism_scene.h"
+#include "scenes/sphere_scene.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const SceneDescription& scene :
-         {prism_scene_description(), brilliant_scene_description()}) {
+         {prism_scene_description(), brilliant_scene_description(), sphere_scene_description()}) {
         std::string error;
         if (!write_gltf_files(scene, argv[1], &error)) {
             std::fprintf(stderr, "generate-scenes: %s\n", error.c_str());

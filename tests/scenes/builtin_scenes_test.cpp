@@ -10,6 +10,7 @@
 #include "glass/angle.h"
 #include "scenes/brilliant_scene.h"
 #include "scenes/prism_scene.h"
+#include "scenes/sphere_scene.h"
 #include "tests/scenes/scene_trace.h"
 
 namespace {
@@ -278,6 +279,60 @@ TEST(BrilliantScene, ThrowsFireOnTheTable) {
         rays, through, fire, 1000 * widest, fire_in_view);
     expect_in_view(scene.camera, {0, g.culet_y, 0}, "culet");
     expect_in_view(scene.camera, {0, g.table_y, 0}, "table facet");
+}
+
+}  // namespace
+
+namespace {
+
+// The ball, traced by the test: rays of the light near the ball's axis
+// (where the ball-lens formula holds) cross the axis at
+// f = n D / (4 (n - 1)) below the centre, and land on the table within a
+// fraction of a millimetre of the point under the ball; the ball's smooth
+// normals keep the focus sharp.
+TEST(SphereScene, FocusesOnTheTable) {
+    using namespace sphere_scene;
+    Scene scene = load_builtin("sphere");
+    ASSERT_EQ(scene.materials.size(), 2u);
+    EXPECT_TRUE(scene.materials[1].glass);
+    EXPECT_EQ(scene.materials[1].ior, 1.5);
+    EXPECT_EQ(scene.materials[1].dispersion, 0.0);
+    ASSERT_EQ(scene.lights.size(), 1u);
+    EXPECT_EQ(scene.lights[0].kind, LightKind::directional);
+    expect_near(scene.lights[0].direction, {0, -1, 0}, 1e-12, "light direction");
+
+    // Wound counter-clockwise seen from outside, as its normals face.
+    for (const Triangle& t : scene.triangles) {
+        if (t.material == 1) {
+            EXPECT_GT(dot(cross(t.p[1] - t.p[0], t.p[2] - t.p[0]), t.n[0]), 0.0);
+        }
+    }
+
+    const double f = 1.5 * 2 * ball_radius / (4 * (1.5 - 1));
+    double worst_landing = 0, worst_crossing = 0;
+    for (double r : {0.02, 0.05, 0.08})
+        for (int k = 0; k < 8; ++k) {
+            double phi = k * radians(45) + 0.1;
+            Vec3 start{r * ball_radius * std::cos(phi), ball_centre_y + 2 * ball_radius,
+                       r * ball_radius * std::sin(phi)};
+            LightPath path = trace_light(scene, start, {0, -1, 0}, d_line_nm);
+            ASSERT_TRUE(path.landed);
+            EXPECT_EQ(path.glass_hits, 2);
+            Vec3 p = path.landing.point, d = path.direction;
+            worst_landing = std::fmax(worst_landing, std::hypot(p.x, p.z));
+            // Where the ray is closest to the axis, on its way down.
+            double t = -(p.x * d.x + p.z * d.z) / (d.x * d.x + d.z * d.z);
+            worst_crossing =
+                std::fmax(worst_crossing, std::fabs((p.y + t * d.y) - (ball_centre_y - f)));
+        }
+    EXPECT_LT(worst_crossing, 0.01 * ball_radius);
+    EXPECT_LT(worst_landing, 0.0002);
+    std::printf(
+        "sphere: paraxial rays cross the axis within %.3f mm of f below the centre, land within "
+        "%.3f mm of the point under the ball\n",
+        1000 * worst_crossing, 1000 * worst_landing);
+    expect_in_view(scene.camera, {0, table_top_y, 0}, "focus");
+    expect_in_view(scene.camera, {0, ball_centre_y + ball_radius, 0}, "ball's top");
 }
 
 }  // namespace
