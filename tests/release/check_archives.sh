@@ -196,6 +196,12 @@ exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && /^\t\[/ {pr
 [ "$exports" = "$contract_exports" ] || fail "irisfan.dll exports $exports"
 imports=$(sed -n 's/^\tDLL Name: //p' <<<"$pe_headers" | tr '\n' ' ')
 [ "$imports" = "KERNEL32.dll " ] || fail "irisfan.dll imports $imports"
+# The functions every 32-bit Windows has, as the README's Install section
+# names them for the oldest Windows the DLL runs on.
+functions=$(awk '/DLL Name:/ {dll = 1; next} dll && NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' \
+  <<<"$pe_headers" | sort | tr '\n' ' ')
+[ "$functions" = "GetLastError GetModuleHandleA GetProcAddress GetStdHandle WriteFile " ] ||
+  fail "irisfan.dll imports $functions, not the five the README names"
 bash "$source_dir/tests/plugin/compare_bits.sh" \
   "$linux_build/irisfan-bits" "$linux_build/irisfan.so" "$linux_build/irisfan-bits" "$so" ||
   fail "the unpacked irisfan.so gives other bits than the built one"
