@@ -30,6 +30,10 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--seed", "0x10"}, "--seed \"0x10\": not a whole number", 2},
         // An option is never taken for a value; ./-name is a file's name.
         {{"--out", "--json", "DIR/x.json"}, "--out needs a value (FILE.png)", 2},
+        // A word that starts with a dash is a value only when a digit follows
+        // the dash (the README's rule; AnAngleBelowZeroIsAValue).
+        {{"--out", "-x.png"}, "--out needs a value (FILE.png)", 2},
+        {{"--incidence", "-.5"}, "--incidence needs a value (DEG|min)", 2},
         {{"--photons", "0"}, "--photons \"0\": out of range, must be from 1 to 1000000000", 2},
         {{"--threads", "0"}, "--threads \"0\": out of range, must be from 1 to 64", 2},
         {{"--threads", "1.0"}, "--threads \"1.0\": not a whole number", 2},
@@ -104,6 +108,17 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         const std::vector<std::string> left = remove_folder(folder);
         EXPECT_TRUE(left.empty()) << label << " left " << left.front();
     }
+}
+
+// A dash then a digit starts a value, not an option: a negative angle.
+TEST(PrismCommand, AnAngleBelowZeroIsAValue) {
+    const std::string folder = make_temporary_folder();
+    const CommandResult run =
+        run_command(IRISFAN_PRISM_PATH, {"--photons", "1000", "--quiet", "--incidence", "-30",
+                                         "--json", "-", "--out", folder + "/x.png"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("\"incidence_deg\": -30"), std::string::npos) << run.out;
+    remove_folder(folder);
 }
 
 // The help CLI11 makes lists every option the README documents.
