@@ -1,23 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_caustics_report.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
+#include "standin/printf_string.h"
 
 namespace {
-
-void append(std::string* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void append(std::string* text, const char* format, ...) {
-    char line[512];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    *text += line;
-}
 
 // Each outcome a photon of the 3-D scene can have, its key in the JSON and
 // its words as printed, in the order both show them.
@@ -61,13 +49,14 @@ std::string photons_json(const PassesResult& result) {
 
 std::string photons_text(const char* title, const PassesResult& result) {
     std::string text;
-    append(&text, "%s: %llu photons emitted, %llu stored\n", title,
-           static_cast<unsigned long long>(result.emitted),
-           static_cast<unsigned long long>(result.stored));
+    text += printf_string("%s: %llu photons emitted, %llu stored\n", title,
+                          static_cast<unsigned long long>(result.emitted),
+                          static_cast<unsigned long long>(result.stored));
     for (const OutcomeText& words : kOutcomeTexts) {
         const uint64_t count = outcome(result, words.outcome);
         if (count > 0) {
-            append(&text, "  %s: %llu\n", words.words, static_cast<unsigned long long>(count));
+            text +=
+                printf_string("  %s: %llu\n", words.words, static_cast<unsigned long long>(count));
         }
     }
     return text;
@@ -78,8 +67,11 @@ std::string photons_text(const char* title, const PassesResult& result) {
 std::string scene_text(const CausticsReport& report) {
     const Scene& scene = *report.scene;
     std::string text;
-    append(&text, "scene %s: %zu triangles, %zu materials, %zu lights\n", report.scene_file.c_str(),
-           scene.triangles.size(), scene.materials.size(), scene.lights.size());
+    text +=
+        printf_string("scene %s: %lu triangles, %lu materials, %lu lights\n",
+                      report.scene_file.c_str(), static_cast<unsigned long>(scene.triangles.size()),
+                      static_cast<unsigned long>(scene.materials.size()),
+                      static_cast<unsigned long>(scene.lights.size()));
     if (scene.default_light) {
         text += "  the file has no light: a spot above the scene lights it\n";
     }
@@ -91,11 +83,11 @@ std::string scene_text(const CausticsReport& report) {
             continue;
         }
         const irisfan_params& p = report.glass->params[m];
-        append(&text, "  glass \"%s\": %s (from %s)\n   ", scene.materials[m].name.c_str(),
-               report.glass->choices[m].glass.c_str(), from_words(report).c_str());
+        text += printf_string("  glass \"%s\": %s (from %s)\n   ", scene.materials[m].name.c_str(),
+                              report.glass->choices[m].glass.c_str(), from_words(report).c_str());
         for (const IrisfanParameter& parameter : kIrisfanParameters) {
-            append(&text, is_index(parameter) ? " %s %.9g" : " %s %g", parameter.name,
-                   static_cast<double>(p.*parameter.field));
+            text += printf_string(is_index(parameter) ? " %s %.9g" : " %s %g", parameter.name,
+                                  static_cast<double>(p.*parameter.field));
         }
         text += "\n";
     }
@@ -110,7 +102,7 @@ std::string run_text(const CausticsReport& report) {
     }
     text += "time:";
     for (const PhaseTime& phase : report.phases) {
-        append(&text, " %s %.2f s", phase.name, phase.seconds);
+        text += printf_string(" %s %.2f s", phase.name, phase.seconds);
     }
     text += "\n";
     return text;
