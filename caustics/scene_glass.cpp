@@ -21,7 +21,7 @@ bool choose_scene_glass(const Scene& scene, const std::string& catalogue_name, d
             request.source = GlassRequest::catalogue;
             request.name = catalogue_name;
             request.white = white;
-            chosen = choose_glass(request, &choice, &reason);
+            chosen = static_cast<bool>(choose_glass(request, &choice, &reason));
         }
         if (!chosen) {
             *error = "the glass of material \"" + material.name + "\": " + reason;

@@ -13,30 +13,31 @@ std::string number(double value) {
     return printf_string("%g", value);
 }
 
-bool fail(std::string* error, const std::string& message) {
+GlassVerdict fail(std::string* error, const std::string& message,
+                  GlassVerdict::Refused refused = GlassVerdict::value) {
     if (error != nullptr) {
         *error = message;
     }
-    return false;
+    return {refused};
 }
 
-bool check_wavelength(const char* which, double nm, std::string* error) {
+GlassVerdict check_wavelength(const char* which, double nm, std::string* error) {
     if (nm >= kShortestWavelength_nm && nm <= kLongestWavelength_nm) {
-        return true;
+        return {};
     }
     return fail(error, std::string(which) + " wavelength " + number(nm) + " nm is outside " +
                            number(kShortestWavelength_nm) + " to " + number(kLongestWavelength_nm) +
                            " nm");
 }
 
-bool unknown_glass(const std::string& name, std::string* error) {
+GlassVerdict unknown_glass(const std::string& name, std::string* error) {
     std::string message = "unknown glass \"" + name + "\"; nearest: ";
     const std::vector<std::string> nearest = nearest_glass_names(name, 3);
     for (size_t i = 0; i < nearest.size(); ++i) {
         message += (i == 0 ? "" : ", ") + nearest[i];
     }
     // Where to see them all is the calling program's to say.
-    return fail(error, message);
+    return fail(error, message, GlassVerdict::unknown_name);
 }
 
 // The warning for a catalogue glass whose indices were taken at `wavelengths`,
@@ -57,8 +58,8 @@ std::string extrapolation_warning(const CatalogueGlass& glass,
            " nm its index is extrapolated";
 }
 
-bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispersion* glass,
-                       const CatalogueGlass** entry, std::string* error) {
+GlassVerdict choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispersion* glass,
+                               const CatalogueGlass** entry, std::string* error) {
     if (request.source == GlassRequest::catalogue) {
         const CatalogueGlass* found = find_glass(request.name);
         if (found == nullptr) {
@@ -68,7 +69,7 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
         choice->source = found->source;
         *glass = found->dispersion;
         *entry = found;
-        return true;
+        return {};
     }
     if (request.source == GlassRequest::gltf) {
         if (!(request.ior >= kLeastIndex && request.ior <= kGreatestIndex)) {
@@ -81,7 +82,7 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
         }
         choice->glass = gltf_glass_name(request.ior, request.dispersion);
         *glass = gltf_dispersion(request.ior, request.dispersion);
-        return true;
+        return {};
     }
     if (!(request.n_d > kLeastIndex) || !std::isfinite(request.n_d)) {
         return fail(
@@ -93,10 +94,10 @@ bool choose_dispersion(const GlassRequest& request, GlassChoice* choice, Dispers
     }
     choice->glass = "Cauchy fit to n_d " + number(request.n_d) + ", V_d " + number(request.v_d);
     *glass = {Dispersion::by_cauchy, {}, cauchy_from_abbe(request.n_d, request.v_d)};
-    return true;
+    return {};
 }
 
-bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::string* error) {
+GlassVerdict choose_indices(const GlassRequest& request, GlassChoice* choice, std::string* error) {
     if (request.source == GlassRequest::indices) {
         choice->glass = "given indices";
         for (double index : {request.ior_red, request.ior_magenta}) {
@@ -107,12 +108,17 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
         }
         choice->params.ior_red = static_cast<float>(request.ior_red);
         choice->params.ior_magenta = static_cast<float>(request.ior_magenta);
-        return true;
+        return {};
     }
     const bool by_wavelengths = request.index_choice == IndexChoice::wavelengths;
-    if (by_wavelengths && (!check_wavelength("red", request.red_nm, error) ||
-                           !check_wavelength("violet", request.violet_nm, error))) {
-        return false;
+    if (by_wavelengths) {
+        for (const auto& [which, nm] :
+             {std::pair{"red", request.red_nm}, std::pair{"violet", request.violet_nm}}) {
+            const GlassVerdict verdict = check_wavelength(which, nm, error);
+            if (!verdict) {
+                return verdict;
+            }
+        }
     }
     if (by_wavelengths && !(request.violet_nm < request.red_nm)) {
         return fail(error, "the violet wavelength (" + number(request.violet_nm) +
@@ -121,8 +127,9 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
     }
     Dispersion glass{};
     const CatalogueGlass* entry = nullptr;
-    if (!choose_dispersion(request, choice, &glass, &entry, error)) {
-        return false;
+    const GlassVerdict dispersion = choose_dispersion(request, choice, &glass, &entry, error);
+    if (!dispersion) {
+        return dispersion;
     }
     choice->has_dispersion = true;
     choice->dispersion = glass;
@@ -148,10 +155,11 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
     for (int k = 0; k < 2; ++k) {
         const double index = static_cast<double>(given[k]);
         if (!(index >= kLeastIndex && index <= kGreatestIndex)) {
-            choice->indices_refused = true;
-            return fail(error, choice->glass + " gives " + kIrisfanParameters[k].name + " " +
-                                   number(index) + ", and an index must be from " +
-                                   number(kLeastIndex) + " to " + number(kGreatestIndex));
+            return fail(error,
+                        choice->glass + " gives " + kIrisfanParameters[k].name + " " +
+                            number(index) + ", and an index must be from " + number(kLeastIndex) +
+                            " to " + number(kGreatestIndex),
+                        GlassVerdict::indices);
         }
     }
     choice->hues = match_hues(glass, choice->params.ior_red, choice->params.ior_magenta);
@@ -166,10 +174,10 @@ bool choose_indices(const GlassRequest& request, GlassChoice* choice, std::strin
         }
         choice->warning = extrapolation_warning(*entry, taken_at);
     }
-    return true;
+    return {};
 }
 
-bool choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string* error) {
+GlassVerdict choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string* error) {
     Boosts boosts = request.boosts;
     if (!request.own_boosts) {
         if (!(request.white >= kLeastWhite && request.white <= kGreatestWhite)) {
@@ -196,7 +204,7 @@ bool choose_boosts(const GlassRequest& request, GlassChoice* choice, std::string
     params.boost_magenta = static_cast<float>(boosts.magenta);
     // The colour of what the host will hold, not of the unrounded boosts.
     choice->mean = mean_colour({params.boost_yellow, params.boost_cyan, params.boost_magenta});
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -205,9 +213,10 @@ std::string gltf_glass_name(double ior, double dispersion) {
     return "gltf: ior " + number(ior) + ", dispersion " + number(dispersion);
 }
 
-bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error) {
+GlassVerdict choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error) {
     *choice = GlassChoice{};
-    return choose_indices(request, choice, error) && choose_boosts(request, choice, error);
+    const GlassVerdict indices = choose_indices(request, choice, error);
+    return indices ? choose_boosts(request, choice, error) : indices;
 }
 
 bool choose_gltf_glass(double ior, double dispersion, double white, GlassChoice* choice,
@@ -217,22 +226,24 @@ bool choose_gltf_glass(double ior, double dispersion, double white, GlassChoice*
     request.ior = ior;
     request.dispersion = dispersion;
     request.white = white;
-    return choose_glass(request, choice, error);
+    return static_cast<bool>(choose_glass(request, choice, error));
 }
 
-bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
-                         std::string* error, IndexChoice index_choice, std::string* warning) {
+GlassVerdict glass_shader_params(const std::string& name, double white, irisfan_params* params,
+                                 std::string* error, IndexChoice index_choice,
+                                 std::string* warning) {
     GlassRequest request;
     request.name = name;
     request.white = white;
     request.index_choice = index_choice;
     GlassChoice choice;
-    if (!choose_glass(request, &choice, error)) {
-        return false;
+    const GlassVerdict verdict = choose_glass(request, &choice, error);
+    if (!verdict) {
+        return verdict;
     }
     *params = choice.params;
     if (warning != nullptr) {
         *warning = choice.warning;
     }
-    return true;
+    return {};
 }

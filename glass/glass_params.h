@@ -75,14 +75,25 @@ struct GlassChoice {
     // Not empty when an index was taken where the catalogue glass's formula is
     // extrapolated: what to warn of, with the formula's range.
     std::string warning;
-    // Refused: the glass's formula gave an index outside kLeastIndex to
-    // kGreatestIndex, or none.
-    bool indices_refused = false;
 };
 
-// Works out the five parameters. On bad input returns false with a message
-// that says what is wrong and what is accepted.
-bool choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
+// What choose_glass made of a request: true when it chose the glass, else
+// which part it refused, so that a program can say so under the option that
+// gave that part.
+struct GlassVerdict {
+    enum Refused {
+        nothing,
+        unknown_name,  // no catalogue glass has the name
+        indices,       // the glass's formula gave an index outside kLeastIndex to kGreatestIndex,
+                       // or none
+        value,         // a value of the request outside its range
+    } refused = nothing;
+    explicit operator bool() const { return refused == nothing; }
+};
+
+// Works out the five parameters. On bad input says what it refused, with a
+// message that says what is wrong and what is accepted.
+GlassVerdict choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error);
 
 // What a glTF material's glass is called: "gltf: ior 1.5, dispersion 0.3".
 std::string gltf_glass_name(double ior, double dispersion);
@@ -96,7 +107,7 @@ bool choose_gltf_glass(double ior, double dispersion, double white, GlassChoice*
 
 // The short form for a scene: a catalogue glass, balanced to white K, its
 // indices by the default choice unless another is asked for. `warning`, when
-// not null, gets the choice's.
-bool glass_shader_params(const std::string& name, double white, irisfan_params* params,
-                         std::string* error, IndexChoice index_choice = kDefaultIndexChoice,
-                         std::string* warning = nullptr);
+// not null, gets the choice's; on failure, what was refused.
+GlassVerdict glass_shader_params(const std::string& name, double white, irisfan_params* params,
+                                 std::string* error, IndexChoice index_choice = kDefaultIndexChoice,
+                                 std::string* warning = nullptr);

@@ -9,23 +9,60 @@
 
 namespace {
 
-// CLI11 keeps every occurrence's values, an empty one between two
-// occurrences (inject_separator), so that a repeat shows as more values than
-// the option takes; an option given with no value, or an empty one, has an
-// empty value.
-void check_values(const std::string& name, const std::string& value_name, size_t count,
-                  const std::vector<std::string>& values) {
-    if (values.size() > count) {
-        refuse_command_line(name + " given twice");
+// Our own refusals, which the refusal's message takes as they are.
+class CommandLineRefusal : public CLI::ParseError {
+  public:
+    explicit CommandLineRefusal(const std::string& message)
+        : CLI::ParseError("CommandLineRefusal", message, CLI::ExitCodes::ValidationError) {}
+};
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits from `*at`, at least one; moves `*at` past them.
+bool skip_digits(const std::string& text, size_t* at) {
+    const size_t start = *at;
+    while (*at < text.size() && is_digit(text[*at])) {
+        ++*at;
     }
-    bool complete = values.size() == count;
-    for (const std::string& value : values) {
-        complete = complete && !value.empty();
-    }
-    if (!complete) {
-        refuse_command_line(name + " needs " +
-                            (count == 1 ? "a value" : std::to_string(count) + " values") + " (" +
-                            value_name + ")");
+    return *at > start;
+}
+
+std::string in_quotes(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// A word that names an option, never a value: one that starts with a dash,
+// but for a negative number, as CLI11 tells them apart ("--" among them).
+bool is_option_word(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && !is_digit(word[1]);
+}
+
+// CLI11 takes the words after an option for its values, whatever they are:
+// where one of them names an option, or there are too few, the option is
+// refused here first. `--name=value` gives the first value in its word.
+void refuse_missing_values(const CLI::App& app, const std::vector<std::string>& words) {
+    for (size_t k = 0; k < words.size() && words[k] != "--"; ++k) {
+        const size_t equals = words[k].find('=');
+        const std::string name = words[k].substr(0, equals);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        const int values = option != nullptr && option->nonpositional()
+                               ? option->get_items_expected_min()
+                               : 0;  // not an option, or a flag
+        if (values == 0) {
+            continue;
+        }
+        const size_t count = static_cast<size_t>(values);
+        const size_t in_word = equals != std::string::npos && equals + 1 < words[k].size() ? 1 : 0;
+        for (size_t value = 1; value + in_word <= count; ++value) {
+            if (k + value >= words.size() || is_option_word(words[k + value])) {
+                refuse_command_line(name + " needs " +
+                                    (count == 1 ? "a value" : std::to_string(count) + " values") +
+                                    " (" + option->get_type_name() + ")");
+            }
+        }
+        k += count - in_word;
     }
 }
 
@@ -48,95 +85,89 @@ void refuse_left_over(const std::vector<std::string>& left_over) {
     }
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
+// The one form of a refusal, from what CLI11 or this file threw.
+std::string refusal_message(const CLI::App& app, const CLI::ParseError& error) {
+    const std::string what = error.what();
+    // CLI11 writes "NAME: MESSAGE", and the validators' messages start with
+    // the value: `--white "abc": not a number`.
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+        const size_t colon = what.find(": ");
+        return what.substr(0, colon) + " " + what.substr(colon + 2);
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        // MultiOptionPolicy::Throw: more values than the option takes once.
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() >
+                static_cast<size_t>(std::max(1, option->get_items_expected_max()))) {
+                return option->get_name() + " given twice";
+            }
+        }
+        // disable_flag_override: "quiet was given a disallowed flag override".
+        const size_t flag_end = what.find(" was given a disallowed flag override");
+        if (flag_end != std::string::npos) {
+            return "--" + what.substr(0, flag_end) + " takes no value";
+        }
+    }
+    return what;
 }
 
-// Digits from `*at`, at least one; moves `*at` past them.
-bool skip_digits(const std::string& text, size_t* at) {
-    const size_t start = *at;
-    while (*at < text.size() && is_digit(text[*at])) {
-        ++*at;
+// CLI11 converts a real with strtold and then to double: rounded twice, that
+// can miss strtod's double by one unit. Where it would, it is handed
+// strtod's double exactly.
+void as_read_here(double value, std::string* text) {
+    if (static_cast<double>(std::strtold(text->c_str(), nullptr)) != value) {
+        char exact[40];
+        std::snprintf(exact, sizeof exact, "%a", value);
+        *text = exact;
     }
-    return *at > start;
 }
 
 }  // namespace
 
-CLI::Option* add_valued_option(CLI::App& app, const std::string& name,
-                               const std::string& value_name, const std::string& help,
-                               std::function<void(const GivenOption&)> read, int count) {
-    const size_t values = static_cast<size_t>(count);
-    CLI::Option* option = app.add_option(
-        name, CLI::callback_t([name, value_name, values, read](const CLI::results_t& results) {
-            check_values(name, value_name, values, results);
-            read(GivenOption{name, results});
-            return true;
-        }),
-        help);
-    // From none up: a word that starts with a dash ends the values, so that
-    // it is never taken for one, and a missing value is this file's to report.
-    option->expected(0, count)->type_name(value_name);
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    option->inject_separator();
-    return option;
+void keep_conventions(CLI::App& app) {
+    // Each option once, and a flag without a value.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    app.option_defaults()->disable_flag_override();
+    // Left-over words are refused by name, after the options are read.
+    app.allow_extras();
 }
 
-CLI::Option* add_flag_option(CLI::App& app, const std::string& name, const std::string& help,
-                             bool* given) {
-    // An option of no value: CLI11 gives "true" for each time it is given,
-    // and whatever follows an `=` in place of it.
-    CLI::Option* option =
-        app.add_option(name, CLI::callback_t([name, given](const CLI::results_t& results) {
-                           if (results.size() > 1) {
-                               refuse_command_line(name + " given twice");
-                           }
-                           if (results[0] != "true") {
-                               refuse_command_line(name + " takes no value");
-                           }
-                           *given = true;
-                           return true;
-                       }),
-                       help);
-    option->expected(0)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    return option;
+CLI::Option* add_flag_option(CLI::App& app, const std::string& name, bool* given,
+                             const std::string& help) {
+    // CLI11 lets a flag be given again unless told otherwise.
+    return app.add_flag(name, *given, help)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 Parsed parse_command_line(CLI::App& app, int argc, const char* const* argv, std::string* text,
                           const std::function<void()>& check) {
-    // Left-over words are refused here, after the help has had its chance.
-    app.allow_extras();
-    // CLI11 takes a "--" right after an option's values for the end of that
-    // option's values, and reads on for options; an option of no effect,
-    // hidden and not to be typed, just before it keeps it the end of options.
-    const std::string end_of_values = "--\x1f";
-    app.add_flag(end_of_values)->group("");
     const std::string version = app.get_name() + " " IRISFAN_RELEASE_VERSION "\n";
-    app.set_version_flag("--version", version, "show the release's version");
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    const auto options_end = std::find(arguments.begin(), arguments.end(), "--");
-    if (options_end != arguments.end()) {
-        arguments.insert(options_end, end_of_values);
+    app.set_version_flag("--version", version, "show the release's version")
+        ->disable_flag_override();
+    app.get_help_ptr()->disable_flag_override();
+    // --help and --version win over any error: they are looked for first,
+    // among the words before "--", where none of them is ever a value.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const auto options_end = std::find(words.begin(), words.end(), "--");
+    const auto given = [&](const char* word) {
+        return std::find(words.begin(), options_end, word) != options_end;
+    };
+    if (given("-h") || given("--help")) {
+        *text = app.help();
+        return Parsed::help;
     }
-    std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first
+    if (given("--version")) {
+        *text = version;
+        return Parsed::version;
+    }
     try {
-        app.parse(arguments);
+        refuse_missing_values(app, words);
+        app.parse(argc, argv);
         refuse_left_over(app.remaining());
         if (check) {
             check();
         }
     } catch (const CLI::ParseError& error) {
-        // --help and --version win over any error, also one found before
-        // CLI11 got to them.
-        if (app.get_help_ptr()->count() > 0) {
-            *text = app.help();
-            return Parsed::help;
-        }
-        if (app.get_version_ptr()->count() > 0) {
-            *text = version;
-            return Parsed::version;
-        }
-        *text = error.what();
+        *text = refusal_message(app, error);
         return Parsed::refused;
     }
     return Parsed::go_on;
@@ -150,31 +181,8 @@ int finish_command_line(const char* program, Parsed parsed, const std::string& t
     return report_failure(program, text + " (see --help)", kExitBadInput);
 }
 
-int finish_standard_output(const char* program, int status) {
-    errno = 0;
-    // The write that failed may have been an earlier one, whose reason the
-    // flush, trying again, brings back.
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
-        return status;
-    }
-    const int error = errno;
-    return report_failure(program,
-                          std::string("cannot write standard output") +
-                              (error != 0 ? std::string(": ") + std::strerror(error) : ""),
-                          kExitFailed);
-}
-
-int report_failure(const char* program, const std::string& message, int status) {
-    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
-    return status;
-}
-
-void refuse_value(const std::string& option, const std::string& value, const std::string& reason) {
-    refuse_command_line(option + " \"" + value + "\": " + reason);
-}
-
 void refuse_command_line(const std::string& message) {
-    throw CLI::ValidationError(message);
+    throw CommandLineRefusal(message);
 }
 
 std::string number_text(double value) {
@@ -251,42 +259,67 @@ bool parse_whole(const std::string& text, uint64_t* value) {
     return true;
 }
 
-double read_real(const GivenOption& option, const std::string& text, const RealRange& range) {
+std::string real_refusal(const std::string& text, const RealRange& range) {
     double value;
     if (!parse_real(text, &value)) {
-        refuse_value(option.name, text, "not a number");
+        return in_quotes(text) + ": not a number";
     }
     const bool inside = range.open ? value > range.least && value < range.most
                                    : value >= range.least && value <= range.most;
-    if (!inside) {
-        refuse_value(option.name, text, "out of range, must be " + range_text(range));
-    }
-    return value;
+    return inside ? "" : in_quotes(text) + ": out of range, must be " + range_text(range);
 }
 
-uint64_t read_whole(const GivenOption& option, const std::string& text, const WholeRange& range) {
+std::string whole_refusal(const std::string& text, const WholeRange& range) {
     uint64_t value;
     if (!parse_whole(text, &value)) {
         // Digits beyond 64 bits are a whole number, out of range.
         size_t at = 0;
         const bool digits = skip_digits(text, &at) && at == text.size();
-        refuse_value(option.name, text,
-                     digits ? "out of range, must be " + range_text(range) : "not a whole number");
+        return in_quotes(text) +
+               (digits ? ": out of range, must be " + range_text(range) : ": not a whole number");
     }
-    if (value < range.least || value > range.most) {
-        refuse_value(option.name, text, "out of range, must be " + range_text(range));
-    }
-    return value;
+    const bool inside = value >= range.least && value <= range.most;
+    return inside ? "" : in_quotes(text) + ": out of range, must be " + range_text(range);
 }
 
-size_t read_choice(const GivenOption& option, const std::string& text,
-                   const std::vector<std::string>& choices) {
-    std::string listed;
-    for (size_t k = 0; k < choices.size(); ++k) {
-        if (text == choices[k]) {
-            return k;
-        }
-        listed += (k == 0 ? "" : k + 1 == choices.size() ? " or " : ", ") + choices[k];
-    }
-    refuse_value(option.name, text, "must be " + listed);
+CLI::Validator real_in(const RealRange& range) {
+    return CLI::Validator(
+        [range](std::string& text) {
+            const std::string refusal = real_refusal(text, range);
+            if (refusal.empty()) {
+                as_read_here(std::strtod(text.c_str(), nullptr), &text);
+            }
+            return refusal;
+        },
+        "");
+}
+
+CLI::Validator whole_in(const WholeRange& range) {
+    return CLI::Validator(
+        [range](std::string& text) {
+            const std::string refusal = whole_refusal(text, range);
+            uint64_t value;
+            // CLI11 reads a leading 0 as the start of an octal number.
+            if (refusal.empty() && parse_whole(text, &value)) {
+                text = std::to_string(value);
+            }
+            return refusal;
+        },
+        "");
+}
+
+CLI::Validator keyword_in(const std::vector<std::string>& keywords) {
+    return CLI::Validator(
+        [keywords](std::string& text) {
+            std::string listed;
+            for (size_t k = 0; k < keywords.size(); ++k) {
+                if (text == keywords[k]) {
+                    text = std::to_string(k);
+                    return std::string();
+                }
+                listed += (k == 0 ? "" : k + 1 == keywords.size() ? " or " : ", ") + keywords[k];
+            }
+            return in_quotes(text) + ": must be " + listed;
+        },
+        "");
 }

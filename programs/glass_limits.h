@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "glass/glass_params.h"
 #include "glass/white_balance.h"
@@ -15,3 +17,6 @@ constexpr RealRange kAbbeNumberRange{kLeastAbbeNumber, HUGE_VAL, true};
 constexpr RealRange kWavelengthRange{kShortestWavelength_nm, kLongestWavelength_nm};
 constexpr RealRange kWhiteRange{kLeastWhite, kGreatestWhite};
 constexpr RealRange kBoostRange{kLeastBoost, kGreatestBoost};
+
+// The keywords of --indices, in IndexChoice's order.
+inline const std::vector<std::string> kIndexChoiceKeywords{"fit", "wavelengths"};

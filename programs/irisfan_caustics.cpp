@@ -12,12 +12,12 @@
 #include "caustics/photon_passes.h"
 #include "caustics/scene_glass.h"
 #include "caustics/srgb_picture.h"
-#include "glass/catalogue.h"
 #include "glass/glass_params.h"
 #include "prism/progress.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"
 #include "programs/irisfan_caustics_report.h"
+#include "programs/program_exit.h"
 #include "programs/program_outputs.h"
 #include "programs/program_seam.h"
 #include "standin/host_seam.h"
@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
         // A glass that cannot be made is refused before any work, scene or no.
         irisfan_params params;
         std::string reason;
-        if (!glass_shader_params(options.glass, options.white, &params, &reason)) {
-            if (find_glass(options.glass) == nullptr) {
+        const GlassVerdict verdict =
+            glass_shader_params(options.glass, options.white, &params, &reason);
+        if (!verdict) {
+            if (verdict.refused == GlassVerdict::unknown_name) {
                 reason += " (irisfan-glass --list shows them all)";
             }
             return fail("--glass \"" + options.glass + "\": " + reason, kExitBadInput);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "caustics/gltf_loader.h"
-#include "glass/catalogue.h"
 #include "glass/glass_params.h"
 #include "programs/command_line.h"
 #include "programs/irisfan_glass_options.h"
 #include "programs/irisfan_glass_output.h"
+#include "programs/program_exit.h"
 
 namespace {
 
@@ -69,15 +69,16 @@ int main(int argc, char** argv) {
     } else {
         GlassChoice choice;
         std::string error;
-        if (!choose_glass(line.request, &choice, &error)) {
-            // The indices an Abbe fit gives are refused under the option.
-            if (choice.indices_refused && line.request.source == GlassRequest::abbe) {
+        const GlassVerdict verdict = choose_glass(line.request, &choice, &error);
+        if (!verdict) {
+            // Said under the option that gave what was refused: the indices an
+            // Abbe fit gives under --abbe, an unknown name under GLASS, as
+            // irisfan-prism says it under --glass.
+            if (verdict.refused == GlassVerdict::indices &&
+                line.request.source == GlassRequest::abbe) {
                 error = "--abbe \"" + line.abbe_given + "\": " + error;
             }
-            // An unknown name is refused under its argument, as irisfan-prism
-            // refuses it under --glass.
-            if (line.request.source == GlassRequest::catalogue &&
-                find_glass(line.request.name) == nullptr) {
+            if (verdict.refused == GlassVerdict::unknown_name) {
                 error =
                     "GLASS \"" + line.request.name + "\": " + error + " (--list shows them all)";
             }

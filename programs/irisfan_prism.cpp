@@ -20,6 +20,7 @@
 #include "programs/installed_files.h"
 #include "programs/irisfan_prism_options.h"
 #include "programs/irisfan_prism_report.h"
+#include "programs/program_exit.h"
 #include "programs/program_outputs.h"
 #include "programs/program_seam.h"
 #include "standin/host_seam.h"

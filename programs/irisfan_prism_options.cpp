@@ -2,8 +2,8 @@
 #include "programs/irisfan_prism_options.h"
 
 #include <cctype>
+#include <cstdlib>
 
-#include "glass/catalogue.h"
 #include "glass/glass_params.h"
 #include "programs/glass_limits.h"
 #include "programs/parameters.h"
@@ -26,23 +26,26 @@ std::string with_range(const std::string& help, const std::string& range,
     return help + ", " + range + " (default " + default_value + ")";
 }
 
-void read_incidence(const GivenOption& given, PrismOptions* options) {
-    const std::string& text = given.values[0];
-    double number;
-    // Without regard to case, as glass names are.
-    std::string lowered = text;
-    for (char& c : lowered) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (lowered == "min") {
-        options->incidence_min = true;
-        return;
-    }
-    if (!parse_real(text, &number)) {
-        refuse_value(given.name, text, "neither a number nor min");
-    }
-    options->incidence_deg = read_real(given, text, kIncidenceRange);
-    options->incidence_min = false;
+// A number of degrees in range, or min in any case (as glass names are).
+bool is_min(const std::string& text) {
+    return text.size() == 3 && std::tolower(static_cast<unsigned char>(text[0])) == 'm' &&
+           std::tolower(static_cast<unsigned char>(text[1])) == 'i' &&
+           std::tolower(static_cast<unsigned char>(text[2])) == 'n';
+}
+
+CLI::Validator angle_or_min() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double number;
+            if (is_min(text)) {
+                return std::string();
+            }
+            if (!parse_real(text, &number)) {
+                return "\"" + text + "\": neither a number nor min";
+            }
+            return real_in(kIncidenceRange)(text);
+        },
+        "");
 }
 
 }  // namespace
@@ -51,102 +54,98 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
                            std::string* text) {
     *options = PrismOptions{};
     CLI::App app{kDescription, "irisfan-prism"};
-    add_valued_option(app, "--photons", "N",
-                      with_range("photons to trace", range_text(kPhotonRange), "1000000"),
-                      [options](const GivenOption& given) {
-                          options->photons = read_whole(given, given.values[0], kPhotonRange);
-                      });
-    add_valued_option(app, "--threads", "N",
-                      with_range("threads to trace on", range_text(kThreadRange), "one a core"),
-                      [options](const GivenOption& given) {
-                          options->threads = static_cast<unsigned>(
-                              read_whole(given, given.values[0], kThreadRange));
-                      });
-    add_valued_option(
-        app, "--seed", "S",
-        with_range("seed of the photons' random streams", range_text(kSeedRange), "1"),
-        [options](const GivenOption& given) {
-            options->seed = read_whole(given, given.values[0], kSeedRange);
-        });
-    add_valued_option(app, "--apex", "DEG",
-                      with_range("the prism's apex angle", range_text(kApexRange), "60"),
-                      [options](const GivenOption& given) {
-                          options->apex_deg = read_real(given, given.values[0], kApexRange);
-                      });
-    add_valued_option(app, "--incidence", "DEG|min",
-                      with_range("the beam's angle to the first face's normal, towards the apex "
-                                 "positive, or min (any case): minimum deviation at the mid "
-                                 "index",
-                                 range_text(kIncidenceRange), "min"),
-                      [options](const GivenOption& given) { read_incidence(given, options); });
-    CLI::Option* glass = add_valued_option(
-        app, "--glass", "NAME",
-        "take all five parameters from a catalogue glass (irisfan-glass --list shows them), "
-        "balanced to white (default: none, the parameters' own defaults)",
-        [options](const GivenOption& given) { options->glass = given.values[0]; });
-    add_valued_option(app, "--white", "K",
-                      with_range("with --glass: mean outgoing energy of white light",
-                                 range_text(kWhiteRange), "1"),
-                      [options](const GivenOption& given) {
-                          options->white = read_real(given, given.values[0], kWhiteRange);
-                      })
+    keep_conventions(app);
+    app.add_option("--photons", options->photons,
+                   with_range("photons to trace", range_text(kPhotonRange), "1000000"))
+        ->type_name("N")
+        ->transform(whole_in(kPhotonRange));
+    app.add_option("--threads", options->threads,
+                   with_range("threads to trace on", range_text(kThreadRange), "one a core"))
+        ->type_name("N")
+        ->transform(whole_in(kThreadRange));
+    app.add_option("--seed", options->seed,
+                   with_range("seed of the photons' random streams", range_text(kSeedRange), "1"))
+        ->type_name("S")
+        ->transform(whole_in(kSeedRange));
+    app.add_option("--apex", options->apex_deg,
+                   with_range("the prism's apex angle", range_text(kApexRange), "60"))
+        ->type_name("DEG")
+        ->transform(real_in(kApexRange));
+    app.add_option_function<std::string>(
+           "--incidence",
+           [options](const std::string& given) {
+               options->incidence_min = is_min(given);
+               options->incidence_deg =
+                   options->incidence_min ? 0.0 : std::strtod(given.c_str(), nullptr);
+           },
+           with_range("the beam's angle to the first face's normal, towards the apex "
+                      "positive, or min (any case): minimum deviation at the mid index",
+                      range_text(kIncidenceRange), "min"))
+        ->type_name("DEG|min")
+        ->transform(angle_or_min());
+    CLI::Option* glass =
+        app.add_option("--glass", options->glass,
+                       "take all five parameters from a catalogue glass (irisfan-glass --list "
+                       "shows them), balanced to white (default: none, the parameters' own "
+                       "defaults)")
+            ->type_name("NAME");
+    app.add_option("--white", options->white,
+                   with_range("with --glass: mean outgoing energy of white light",
+                              range_text(kWhiteRange), "1"))
+        ->type_name("K")
+        ->transform(real_in(kWhiteRange))
         ->needs(glass);
-    add_valued_option(
-        app, "--indices", "fit|wavelengths",
-        "with --glass: how the glass gives ior_red and ior_magenta, fit (default: "
-        "least squares at the ramp's pure hues) or wavelengths (its index at 700 "
-        "and 400 nm), as irisfan-glass --indices",
-        [options](const GivenOption& given) {
-            const IndexChoice choices[] = {IndexChoice::fit, IndexChoice::wavelengths};
-            options->index_choice =
-                choices[read_choice(given, given.values[0], {"fit", "wavelengths"})];
-        })
+    app.add_option("--indices", options->index_choice,
+                   "with --glass: how the glass gives ior_red and ior_magenta, fit (default: "
+                   "least squares at the ramp's pure hues) or wavelengths (its index at 700 "
+                   "and 400 nm), as irisfan-glass --indices")
+        ->type_name("fit|wavelengths")
+        ->transform(keyword_in(kIndexChoiceKeywords))
         ->needs(glass);
-    add_flag_option(app, "--reference",
+    add_flag_option(app, "--reference", &options->reference,
                     "with --glass: trace beside the white beam a beam of the glass's real "
                     "spectrum, refracted by the host with the glass's own index at each "
-                    "wavelength, and compare the two",
-                    &options->reference)
+                    "wavelength, and compare the two")
         ->needs(glass);
+    CLI::Option* parameters[kIrisfanParameterCount];
     for (int k = 0; k < kIrisfanParameterCount; ++k) {
         const IrisfanParameter& parameter = kIrisfanParameters[k];
         const RealRange range = is_index(parameter) ? kIndexRange : kBoostRange;
-        add_valued_option(app, parameter_option(parameter), "X",
-                          with_range(parameter.meaning, range_text(range),
-                                     shortest_float(kDefaultGlass.*parameter.field)) +
-                              "; wins over --glass",
-                          [options, parameter, range, k](const GivenOption& given) {
-                              options->params_given.*parameter.field =
-                                  static_cast<float>(read_real(given, given.values[0], range));
-                              options->param_is_given[k] = true;
-                          });
+        // Read as a double and rounded once to the shader's float.
+        parameters[k] = app.add_option<float, double>(
+                               parameter_option(parameter), options->params_given.*parameter.field,
+                               with_range(parameter.meaning, range_text(range),
+                                          shortest_float(kDefaultGlass.*parameter.field)) +
+                                   "; wins over --glass")
+                            ->type_name("X")
+                            ->transform(real_in(range));
     }
-    add_valued_option(app, "--out", "FILE.png", "the picture (default prism.png)",
-                      [options](const GivenOption& given) { options->out = given.values[0]; });
-    add_valued_option(app, "--json", "FILE", "also write the table as JSON (default: none)",
-                      [options](const GivenOption& given) { options->json = given.values[0]; });
-    add_valued_option(
-        app, "--size", "WxH",
-        "the picture's size in pixels, each " + range_text(kSizeRange) + " (default 960x540)",
-        [options](const GivenOption& given) {
-            read_picture_size(given, &options->width, &options->height);
-        });
-    add_valued_option(app, "--library", "PATH",
-                      "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME
-                      " beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM
-                      "/ from it)",
-                      [options](const GivenOption& given) { options->library = given.values[0]; });
-    add_valued_option(
-        app, "--sampling", "stratified|random",
-        "stratified (default): spectrum positions spread evenly over the run; "
-        "random: plain draws",
-        [options](const GivenOption& given) {
-            const Sampling samplings[] = {Sampling::stratified, Sampling::random};
-            options->sampling =
-                samplings[read_choice(given, given.values[0], {"stratified", "random"})];
-        });
-    add_flag_option(app, "--quiet", "print nothing but errors", &options->quiet);
-    return parse_command_line(app, argc, argv, text);
+    app.add_option("--out", options->out, "the picture (default prism.png)")->type_name("FILE.png");
+    app.add_option("--json", options->json, "also write the table as JSON (default: none)")
+        ->type_name("FILE");
+    app.add_option_function<std::string>(
+           "--size",
+           [options](const std::string& given) {
+               read_picture_size(given, &options->width, &options->height);
+           },
+           "the picture's size in pixels, each " + range_text(kSizeRange) + " (default 960x540)")
+        ->type_name("WxH")
+        ->check(picture_size());
+    app.add_option("--library", options->library,
+                   "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME
+                   " beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM "/ from it)")
+        ->type_name("PATH");
+    app.add_option("--sampling", options->sampling,
+                   "stratified (default): spectrum positions spread evenly over the run; "
+                   "random: plain draws")
+        ->type_name("stratified|random")
+        ->transform(keyword_in({"stratified", "random"}));
+    add_flag_option(app, "--quiet", &options->quiet, "print nothing but errors");
+    const Parsed parsed = parse_command_line(app, argc, argv, text);
+    for (int k = 0; k < kIrisfanParameterCount; ++k) {
+        options->param_is_given[k] = parameters[k]->count() > 0;
+    }
+    return parsed;
 }
 
 bool resolve_params(const PrismOptions& options, irisfan_params* params, std::string* error,
@@ -155,10 +154,11 @@ bool resolve_params(const PrismOptions& options, irisfan_params* params, std::st
     if (!options.glass.empty()) {
         std::string reason;
         std::string extrapolated;
-        if (!glass_shader_params(options.glass, options.white, params, &reason,
-                                 options.index_choice, &extrapolated)) {
+        const GlassVerdict verdict = glass_shader_params(
+            options.glass, options.white, params, &reason, options.index_choice, &extrapolated);
+        if (!verdict) {
             *error = "--glass \"" + options.glass + "\": " + reason;
-            if (find_glass(options.glass) == nullptr) {
+            if (verdict.refused == GlassVerdict::unknown_name) {
                 *error += " (irisfan-glass --list shows them all)";
             }
             return false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/program_outputs.h"
 
-#include "programs/command_line.h"
+#include "programs/program_exit.h"
 
 namespace {
 

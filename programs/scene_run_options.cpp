@@ -2,23 +2,31 @@
 #include "programs/scene_run_options.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
-void read_picture_size(const GivenOption& given, int* width, int* height) {
-    const std::string& text = given.values[0];
+CLI::Validator picture_size() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const size_t cross = text.find('x');
+            if (cross == std::string::npos) {
+                return "\"" + text + "\": not of the form WxH";
+            }
+            for (const std::string& side : {text.substr(0, cross), text.substr(cross + 1)}) {
+                if (!whole_refusal(side, kSizeRange).empty()) {
+                    return "\"" + text + "\": not of the form WxH with each " +
+                           range_text(kSizeRange);
+                }
+            }
+            return std::string();
+        },
+        "");
+}
+
+void read_picture_size(const std::string& text, int* width, int* height) {
     const size_t cross = text.find('x');
-    if (cross == std::string::npos) {
-        refuse_value(given.name, text, "not of the form WxH");
-    }
-    uint64_t w;
-    uint64_t h;
-    if (!parse_whole(text.substr(0, cross), &w) || !parse_whole(text.substr(cross + 1), &h) ||
-        w < kSizeRange.least || w > kSizeRange.most || h < kSizeRange.least ||
-        h > kSizeRange.most) {
-        refuse_value(given.name, text, "not of the form WxH with each " + range_text(kSizeRange));
-    }
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
+    *width = std::atoi(text.substr(0, cross).c_str());
+    *height = std::atoi(text.substr(cross + 1).c_str());
 }
 
 unsigned threads_to_run(unsigned given) {

@@ -14,8 +14,10 @@ constexpr WholeRange kSeedRange{0, UINT64_MAX};
 // Each side of the picture, in pixels.
 constexpr WholeRange kSizeRange{16, 4096};
 
-// --size WxH: the width and height, or a refusal naming the option.
-void read_picture_size(const GivenOption& given, int* width, int* height);
+// --size WxH: each side in range, checked by picture_size() and then read
+// by read_picture_size().
+CLI::Validator picture_size();
+void read_picture_size(const std::string& text, int* width, int* height);
 
 // The threads to run on: those given, or with 0 one a core, at most
 // kMaxThreads.

@@ -220,4 +220,19 @@ TEST(BothPrograms, VersionWinsOverBadInput) {
     }
 }
 
+// --help and --version are flags: given a value, they are refused as any
+// flag is.
+TEST(BothPrograms, HelpAndVersionTakeNoValue) {
+    for (const char* option : {"--help", "--version"}) {
+        const Arguments arguments = {std::string(option) + "=1"};
+        for (const auto& [name, run] : {std::pair{"irisfan-prism", prism(arguments)},
+                                        std::pair{"irisfan-glass", glass(arguments)}}) {
+            EXPECT_EQ(run.exit_code, 2) << name << " " << option;
+            EXPECT_EQ(run.err,
+                      std::string(name) + ": " + option + " takes no value (see --help)\n");
+            EXPECT_EQ(run.out, "") << name << " " << option;
+        }
+    }
+}
+
 }  // namespace

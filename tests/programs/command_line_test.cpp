@@ -43,8 +43,19 @@ TEST(CommandLine, WholeNumbersAreDecimalDigitsThatFit64Bits) {
     }
 }
 
+// A command line of one option, --x, bound to `value` and checked by
+// `validator`, given `text`.
+template <typename T>
+Parsed read_x(const std::string& text, const CLI::Validator& validator, T* value,
+              std::string* message) {
+    CLI::App app{"", "test"};
+    keep_conventions(app);
+    app.add_option("--x", *value)->type_name("X")->transform(validator);
+    const char* argv[] = {"test", "--x", text.c_str()};
+    return parse_command_line(app, 3, argv, message);
+}
+
 TEST(CommandLine, RangesAreWrittenAsTheyAreChecked) {
-    const GivenOption option{"--x", {}};
     struct Case {
         RealRange range;
         const char* text;
@@ -59,17 +70,33 @@ TEST(CommandLine, RangesAreWrittenAsTheyAreChecked) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(range_text(c.range), c.text);
-        EXPECT_EQ(bits(read_real(option, c.inside, c.range)), bits(std::strtod(c.inside, nullptr)))
-            << c.text;
-        try {
-            read_real(option, c.outside, c.range);
-            ADD_FAILURE() << c.outside << " taken for " << c.text;
-        } catch (const CLI::ParseError& refusal) {
-            EXPECT_EQ(std::string(refusal.what()),
-                      "--x \"" + std::string(c.outside) + "\": out of range, must be " + c.text);
-        }
+        double value = NAN;
+        std::string message;
+        ASSERT_EQ(read_x(c.inside, real_in(c.range), &value, &message), Parsed::go_on) << message;
+        EXPECT_EQ(bits(value), bits(std::strtod(c.inside, nullptr))) << c.text;
+        ASSERT_EQ(read_x(c.outside, real_in(c.range), &value, &message), Parsed::refused)
+            << c.outside << " taken for " << c.text;
+        EXPECT_EQ(message,
+                  "--x \"" + std::string(c.outside) + "\": out of range, must be " + c.text);
     }
     EXPECT_EQ(range_text(WholeRange{1, 64}), "from 1 to 64");
+}
+
+// A value bound to a field is the number the readers above read, to the bit:
+// CLI11's own conversion would read a leading 0 as octal, and a real by
+// strtold, rounded twice.
+TEST(CommandLine, BoundFieldsHoldTheNumbersAsRead) {
+    uint64_t whole = 0;
+    std::string message;
+    ASSERT_EQ(read_x("010", whole_in({0, 100}), &whole, &message), Parsed::go_on) << message;
+    EXPECT_EQ(whole, 10u);
+    // Just above the midpoint between 1 and the next double: strtod rounds it
+    // up, while strtold keeps the midpoint itself, which then rounds to even.
+    const char* const above_midpoint = "1.00000000000000011102230246251565404236316680908203126";
+    double real = NAN;
+    ASSERT_EQ(read_x(above_midpoint, real_in({}), &real, &message), Parsed::go_on) << message;
+    EXPECT_EQ(bits(real), bits(std::strtod(above_midpoint, nullptr)));
+    EXPECT_NE(bits(real), bits(1.0));
 }
 
 }  // namespace
