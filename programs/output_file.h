@@ -53,8 +53,9 @@ bool same_output(const OutputFile& a, const OutputFile& b);
 // Opens the output (for `replace`, creates its temporary file), so that a
 // target that cannot be written is found before any work is done. On failure
 // returns false with the reason. While a temporary file exists, SIGINT,
-// SIGTERM, SIGHUP and SIGPIPE (on Windows, the console's Ctrl+C, Ctrl+Break and
-// close) remove it before they end the program as they would have.
+// SIGTERM, SIGHUP, SIGQUIT and SIGPIPE (on Windows, the console's Ctrl+C,
+// Ctrl+Break and close) remove it before they end the program as they would
+// have.
 bool open_output_file(const std::string& target, OutputFile* file, std::string* reason);
 // Writes all of `data` (for `replace`, to the temporary file, then flushed to
 // the disk) and closes it.

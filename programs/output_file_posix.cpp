@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kCuttingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+const int kCuttingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void unlink_path(const char* path) {
     unlink(path);

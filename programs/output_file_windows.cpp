@@ -32,8 +32,10 @@ HANDLE native(FileHandle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// How the program's own files are shared while it writes them.
-constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+// How the program's files are shared while it has them open: with
+// FILE_SHARE_DELETE, so that the console handler, on a thread of its own, can
+// remove a temporary file that the main thread is still writing.
+constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 void delete_path(const char* path) {
     DeleteFileA(path);
@@ -71,7 +73,7 @@ OutputIdentity identity_of(const BY_HANDLE_FILE_INFORMATION& info, const std::st
 // leaves the full path to tell names apart.
 OutputIdentity identify_new_name(const std::string& path) {
     const std::string name = lower(path.substr(path.find_last_of("\\/") + 1));
-    const HANDLE folder = CreateFileA(folder_of(path).c_str(), 0, kSharing | FILE_SHARE_DELETE,
+    const HANDLE folder = CreateFileA(folder_of(path).c_str(), 0, kSharing,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     OutputIdentity identity;
@@ -95,7 +97,7 @@ bool inspect_output_path(const std::string& target, PathFacts* facts, std::strin
     facts->path = target;
     // What is there, links followed: nothing, a device or pipe, a folder, or
     // a file.
-    const HANDLE existing = CreateFileA(target.c_str(), 0, kSharing | FILE_SHARE_DELETE, nullptr,
+    const HANDLE existing = CreateFileA(target.c_str(), 0, kSharing, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();

@@ -192,7 +192,8 @@ fi
 # --- An interrupted run removes its temporary files and ends by the signal.
 who="$(id -un)"
 set -m  # background runs get the signals a foreground run would
-for signal in INT TERM HUP; do
+ulimit -c 0  # SIGQUIT's default action would leave a core file
+for signal in INT TERM HUP QUIT; do
   d="$work/signal-$signal"
   mkdir "$d"
   "$prism" --photons 1000000000 --threads 1 --quiet --out "$d/out.png" --json "$d/out.json" &

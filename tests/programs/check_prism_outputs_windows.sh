@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # irisfan-prism.exe's outputs under wine: a run cut short by Ctrl+C (SIGINT
-# to wine), or whose write fails part way, leaves the old file as it was.
+# to wine), or whose write fails part way, leaves the old file as it was and
+# no temporary file.
 # The cases that Linux and Windows share are in compare_prism_output.sh.
 #
 #   check_prism_outputs_windows.sh WINDOWS_PRISM [RUNNER...]
@@ -33,6 +34,7 @@ await_temporary "$d" || fail "interrupted: no temporary file"
 kill -s INT $pid
 wait $pid
 [ "$(cat "$d/keep.png")" = old ] || fail "interrupted: the old file was not kept"
+[ "$(ls -A "$d")" = keep.png ] || fail "interrupted: left $(ls -A "$d")"
 
 # A write that fails part way: the file size limit, set once the run has made
 # its temporary file, cuts the picture's write short (with SIGXFSZ ignored,
