@@ -2,7 +2,6 @@
 #include "prism/picture.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include <stb_image_write.h>
@@ -18,8 +17,6 @@ constexpr double kExposure = 2.0;
 constexpr double kOutlineGrey = 0.55;
 // The labels' and ticks' grey, as a byte.
 constexpr unsigned char kLabelGrey = 200;
-// Each strip of the side-by-side screens, in rows.
-constexpr int kStripRows = 24;
 
 unsigned char to_byte(double encoded) {
     return static_cast<unsigned char>(std::lround(std::clamp(encoded, 0.0, 1.0) * 255.0));
@@ -33,14 +30,6 @@ void tone_map_fan(const LinearImage& image, Picture* picture) {
     for (size_t k = 0; k < image.rgb.size(); ++k) {
         picture->rgb[k] = to_byte(srgb_encode(tone_map(static_cast<double>(image.rgb[k]))));
     }
-}
-
-double screen_peak(const std::vector<double>& screen) {
-    double peak = 0.0;
-    for (double e : screen) {
-        peak = std::max(peak, e);
-    }
-    return peak;
 }
 
 // Along the back of the screen, each pixel of the screen in the colour of the
@@ -119,31 +108,6 @@ Picture compose_panel(const LinearImage& image, const std::vector<double>& scree
     return picture;
 }
 
-// The part of the screen where either beam landed more than a trace, with a
-// margin: the strips show it across the picture.
-void lit_span(const std::vector<double>& a, const std::vector<double>& b, double peak, double* lo,
-              double* hi) {
-    const size_t bins = a.size() / 3;
-    size_t first = bins;
-    size_t last = 0;
-    for (size_t k = 0; k < bins; ++k) {
-        for (int c = 0; c < 3; ++c) {
-            if (a[k * 3 + c] > 1e-3 * peak || b[k * 3 + c] > 1e-3 * peak) {
-                first = std::min(first, k);
-                last = std::max(last, k);
-            }
-        }
-    }
-    if (first > last) {
-        *lo = 0.0;
-        *hi = 1.0;
-        return;
-    }
-    const double margin = 0.08 * static_cast<double>(last + 1 - first);
-    *lo = std::max(0.0, (static_cast<double>(first) - margin) / static_cast<double>(bins));
-    *hi = std::min(1.0, (static_cast<double>(last + 1) + margin) / static_cast<double>(bins));
-}
-
 // The energy landed at `along` on the screen, between the bins' middles.
 double screen_at(const std::vector<double>& screen, double along, int c) {
     const double bins = static_cast<double>(screen.size() / 3);
@@ -154,64 +118,61 @@ double screen_at(const std::vector<double>& screen, double along, int c) {
     return screen[below * 3 + c] * (1.0 - s) + screen[above * 3 + c] * s;
 }
 
-// Below the two pictures, the two screens' spectra side by side, one over
-// the other at the same scale along the screen, each labelled, with a tick
-// and the initial of each pure hue where that beam sends it: the irisfan
-// hues over the upper strip, the reference's wavelengths under the lower.
-void draw_strips(const RunResult& run, const BeamComparison& comparison, double peak,
-                 const std::string& white_label, const std::string& reference_label, int top,
-                 Picture* picture) {
-    const unsigned char grey[3] = {kLabelGrey, kLabelGrey, kLabelGrey};
-    const int left = 16 + std::max(text_width(white_label, 2), text_width(reference_label, 2));
-    const int right = picture->width - 12;
-    if (right - left < 16 || !(peak > 0.0)) {
-        return;
+void fill(Picture* picture, const PixelBox& box, const unsigned char colour[3]) {
+    for (int y = std::max(0, box.top); y < std::min(picture->height, box.bottom); ++y) {
+        for (int x = std::max(0, box.left); x < std::min(picture->width, box.right); ++x) {
+            std::copy(colour, colour + 3,
+                      &picture->rgb[(static_cast<size_t>(y) * picture->width + x) * 3]);
+        }
     }
-    double lo;
-    double hi;
-    lit_span(run.white.screen, run.reference->beam.screen, peak, &lo, &hi);
-    const int upper = top + 26;  // the upper strip's first row
-    const int lower = upper + kStripRows;
+}
+
+// `panel` into the picture with its top left corner at `box`'s.
+void place(const Picture& panel, const PixelBox& box, Picture* picture) {
+    const int columns = std::min(panel.width, picture->width - box.left);
+    for (int y = 0; y < std::min(panel.height, picture->height - box.top); ++y) {
+        const auto from = panel.rgb.begin() + static_cast<std::ptrdiff_t>(y) * panel.width * 3;
+        std::copy(from, from + columns * 3,
+                  picture->rgb.begin() +
+                      (static_cast<std::ptrdiff_t>(box.top + y) * picture->width + box.left) * 3);
+    }
+}
+
+// Each strip, its columns across the span of the screen.
+void draw_strips(const RunResult& run, const ComparisonLayout& layout, ScreenSpan span, double peak,
+                 Picture* picture) {
     const std::vector<double>* screens[2] = {&run.white.screen, &run.reference->beam.screen};
-    for (int x = left; x < right; ++x) {
-        const double along = lo + (hi - lo) * (x + 0.5 - left) / (right - left);
-        for (int s = 0; s < 2; ++s) {
+    for (int k = 0; k < 2; ++k) {
+        const PixelBox& strip = layout.strips[k];
+        for (int x = strip.left; x < strip.right; ++x) {
+            const double along =
+                span.lo + (span.hi - span.lo) * (x + 0.5 - strip.left) / (strip.right - strip.left);
             unsigned char colour[3];
             for (int c = 0; c < 3; ++c) {
-                colour[c] = to_byte(srgb_encode(screen_at(*screens[s], along, c) / peak));
+                colour[c] = to_byte(srgb_encode(screen_at(*screens[k], along, c) / peak));
             }
-            for (int y = upper + s * kStripRows; y < upper + (s + 1) * kStripRows; ++y) {
-                unsigned char* pixel =
-                    &picture->rgb[(static_cast<size_t>(y) * picture->width + x) * 3];
-                std::copy(colour, colour + 3, pixel);
-            }
+            fill(picture, {x, strip.top, x + 1, strip.bottom}, colour);
         }
     }
-    draw_text(picture, 8, upper + (kStripRows - 2 * kTextHeight) / 2, white_label, 2, grey);
-    draw_text(picture, 8, lower + (kStripRows - 2 * kTextHeight) / 2, reference_label, 2, grey);
-    for (const HueComparison& hue : comparison.hues) {
-        const double marks[2] = {hue.irisfan_along, hue.reference_along};
-        for (int s = 0; s < 2; ++s) {
-            if (!std::isfinite(marks[s]) || marks[s] < lo || marks[s] > hi) {
-                continue;
-            }
-            const int x =
-                left + static_cast<int>(std::lround((marks[s] - lo) / (hi - lo) * (right - left)));
-            const int tick_top = s == 0 ? upper - 6 : lower + kStripRows;
-            for (int y = tick_top; y < tick_top + 6; ++y) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    if (x + dx < picture->width) {
-                        unsigned char* pixel =
-                            &picture->rgb[(static_cast<size_t>(y) * picture->width + x + dx) * 3];
-                        std::copy(grey, grey + 3, pixel);
-                    }
-                }
-            }
-            const std::string initial(1, static_cast<char>(std::toupper(hue.name[0])));
-            const int text_top = s == 0 ? upper - 8 - 2 * kTextHeight - 2 : lower + kStripRows + 8;
-            draw_text(picture, x + 1 - text_width(initial, 2) / 2, text_top, initial, 2, grey);
-        }
+}
+
+// The tick, the leader from its end to the initial, and the initial.
+void draw_hue_mark(const HueMark& mark, int scale, Picture* picture) {
+    const unsigned char grey[3] = {kLabelGrey, kLabelGrey, kLabelGrey};
+    fill(picture, mark.tick, grey);
+    const PixelBox& text = mark.initial.box;
+    const bool above = mark.strip == 0;
+    const int from_y = above ? mark.tick.top : mark.tick.bottom;
+    const int to_y = above ? text.bottom : text.top;
+    const double from_x = mark.tick.left;
+    const double to_x = (text.left + text.right - scale) / 2.0;
+    const int rows = std::abs(to_y - from_y);
+    for (int r = 0; r < rows; ++r) {
+        const int y = above ? from_y - 1 - r : from_y + r;
+        const int x = static_cast<int>(std::lround(from_x + (to_x - from_x) * (r + 0.5) / rows));
+        fill(picture, {x, y, x + scale, y + 1}, grey);
     }
+    draw_text(picture, text.left, text.top, mark.initial.text, scale, grey);
 }
 
 void append_bytes(void* context, void* data, int size) {
@@ -228,31 +189,32 @@ Picture compose_picture(const RunResult& run, const SceneGeometry& scene) {
 }
 
 Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& scene,
-                                   const BeamComparison& comparison, const std::string& white_label,
-                                   const std::string& reference_label) {
+                                   const BeamComparison& comparison,
+                                   const ComparisonLayout& layout) {
     // One exposure for both: the fans are drawn alike, the screens share a peak.
     const double peak =
         std::max(screen_peak(run.white.screen), screen_peak(run.reference->beam.screen));
-    const Picture white = compose_panel(run.white.image, run.white.screen, peak, run.frame, scene);
-    const Picture reference = compose_panel(run.reference->beam.image, run.reference->beam.screen,
-                                            peak, run.frame, scene);
-    const int width = white.width;
-    const int height = white.height;
-    Picture picture{width, 2 * height + kComparisonPixels, {}};
+    const BeamResult* beams[2] = {&run.white, &run.reference->beam};
+    Picture picture{layout.width, layout.height, {}};
     picture.rgb.assign(static_cast<size_t>(picture.width) * picture.height * 3, 0);
-    std::copy(white.rgb.begin(), white.rgb.end(), picture.rgb.begin());
-    std::copy(reference.rgb.begin(), reference.rgb.end(),
-              picture.rgb.begin() + static_cast<std::ptrdiff_t>(white.rgb.size()));
+    const int scale = layout.text_scale;
     const unsigned char grey[3] = {kLabelGrey, kLabelGrey, kLabelGrey};
-    for (int x = 0; x < width; ++x) {
-        for (int y : {height, 2 * height}) {
-            unsigned char* pixel = &picture.rgb[(static_cast<size_t>(y) * width + x) * 3];
-            pixel[0] = pixel[1] = pixel[2] = kLabelGrey / 2;
+    const unsigned char divider[3] = {kLabelGrey / 2, kLabelGrey / 2, kLabelGrey / 2};
+    for (int k = 0; k < 2; ++k) {
+        place(compose_panel(beams[k]->image, beams[k]->screen, peak, run.frame, scene),
+              layout.scenes[k], &picture);
+        fill(&picture, {0, layout.dividers[k], picture.width, layout.dividers[k] + 1}, divider);
+        for (const TextBox& label : {layout.labels[k], layout.strip_labels[k]}) {
+            draw_text(&picture, label.box.left, label.box.top, label.text, scale, grey);
         }
     }
-    draw_text(&picture, 8, 8, white_label, 2, grey);
-    draw_text(&picture, 8, height + 8, reference_label, 2, grey);
-    draw_strips(run, comparison, peak, white_label, reference_label, 2 * height, &picture);
+    if (peak > 0.0) {
+        const ScreenSpan span = shown_span(run);
+        draw_strips(run, layout, span, peak, &picture);
+        for (const HueMark& mark : lay_out_hue_marks(layout, span, comparison)) {
+            draw_hue_mark(mark, scale, &picture);
+        }
+    }
     return picture;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "prism/beam_comparison.h"
+#include "prism/comparison_layout.h"
 #include "prism/run_scene.h"
 
 struct Picture {
@@ -17,15 +18,14 @@ struct Picture {
 
 Picture compose_picture(const RunResult& run, const SceneGeometry& scene);
 
-// The rows below the two pictures of a comparison.
-constexpr int kComparisonPixels = 112;
-
-// A run with a reference beam: the white beam's picture over the
-// reference's, at the same exposure, each labelled, and below them their two
-// screens side by side with the pure hues marked where each beam sends them.
+// A run with a reference beam, laid out by `layout` (comparison_layout.h):
+// the white beam's picture over the reference's, at the same exposure, each
+// labelled, and below them their two screens side by side with the pure hues
+// marked where each beam sends them. The run's pictures are of the size of
+// the layout's scenes.
 Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& scene,
-                                   const BeamComparison& comparison, const std::string& white_label,
-                                   const std::string& reference_label);
+                                   const BeamComparison& comparison,
+                                   const ComparisonLayout& layout);
 
 // The picture as the bytes of a PNG file.
 std::vector<unsigned char> encode_png(const Picture& picture);

@@ -9,6 +9,8 @@
 
 // The font's letters are about 7 pixels tall; `scale` multiplies that.
 constexpr int kTextHeight = 7;
+// The rows a line takes with the letters that reach below the others.
+constexpr int kTextRows = 9;
 
 // The width of the text in pixels, at `scale`.
 int text_width(const std::string& text, int scale);

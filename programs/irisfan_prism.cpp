@@ -124,7 +124,15 @@ int main(int argc, char** argv) {
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
                        threads, options.width,   options.height, &progress};
-    request.reference = reference != nullptr ? &reference->dispersion : nullptr;
+    ComparisonLayout layout{};
+    if (reference != nullptr) {
+        request.reference = &reference->dispersion;
+        // Each beam's picture takes its place in the one of the size asked for.
+        layout = lay_out_comparison(options.width, options.height, "irisfan",
+                                    std::string("reference: ") + reference->name);
+        request.width = layout.scenes[0].right - layout.scenes[0].left;
+        request.height = layout.scenes[0].bottom - layout.scenes[0].top;
+    }
     const RunResult run = run_scene(request);
     library.exit(nullptr, &setup.params);
 
@@ -136,8 +144,7 @@ int main(int argc, char** argv) {
         comparison = compare_beams(run, setup.geometry, reference->dispersion, options.photons);
         report.comparison = &comparison;
         report.reference_glass = reference->name;
-        picture = compose_comparison_picture(run, setup.geometry, comparison, "irisfan",
-                                             std::string("reference: ") + reference->name);
+        picture = compose_comparison_picture(run, setup.geometry, comparison, layout);
     } else {
         picture = compose_picture(run, setup.geometry);
     }
@@ -151,7 +158,7 @@ int main(int argc, char** argv) {
     if (!options.quiet) {
         std::fputs(table_text(report).c_str(), table);
         std::fprintf(table, "wrote %s (%dx%d, %s drawn) in %.2f s on %s\n", options.out.c_str(),
-                     options.width, options.height, counted(run.drawn_paths, "photon path").c_str(),
+                     picture.width, picture.height, counted(run.drawn_paths, "photon path").c_str(),
                      run.seconds, counted(threads, "thread").c_str());
     }
     unload_shader_library(&library);

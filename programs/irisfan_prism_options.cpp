@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "glass/glass_params.h"
+#include "prism/comparison_layout.h"
 #include "programs/glass_limits.h"
 #include "programs/parameters.h"
 #include "programs/shortest_float.h"
@@ -46,6 +47,12 @@ CLI::Validator angle_or_min() {
             return real_in(kIncidenceRange)(text);
         },
         "");
+}
+
+// The least picture --reference takes.
+std::string least_reference_size() {
+    return "a width of at least " + std::to_string(kLeastComparisonWidth) +
+           " and a height of at least " + std::to_string(kLeastComparisonHeight);
 }
 
 }  // namespace
@@ -123,12 +130,15 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     app.add_option("--out", options->out, "the picture (default prism.png)")->type_name("FILE.png");
     app.add_option("--json", options->json, "also write the table as JSON (default: none)")
         ->type_name("FILE");
+    std::string size_given;
     app.add_option_function<std::string>(
            "--size",
-           [options](const std::string& given) {
+           [options, &size_given](const std::string& given) {
                read_picture_size(given, &options->width, &options->height);
+               size_given = given;
            },
-           "the picture's size in pixels, each " + range_text(kSizeRange) + " (default 960x540)")
+           "the picture's size in pixels, each " + range_text(kSizeRange) + "; --reference needs " +
+               least_reference_size() + " (default 960x540)")
         ->type_name("WxH")
         ->check(picture_size());
     app.add_option("--library", options->library,
@@ -141,7 +151,16 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
         ->type_name("stratified|random")
         ->transform(keyword_in({"stratified", "random"}));
     add_flag_option(app, "--quiet", &options->quiet, "print nothing but errors");
-    const Parsed parsed = parse_command_line(app, argc, argv, text);
+    // Two pictures, their labels and the strips' ticks need the room.
+    const auto check = [options, &size_given] {
+        if (options->reference &&
+            (options->width < kLeastComparisonWidth || options->height < kLeastComparisonHeight)) {
+            refuse_command_line("--size \"" + size_given +
+                                "\": too small for --reference, which needs " +
+                                least_reference_size());
+        }
+    };
+    const Parsed parsed = parse_command_line(app, argc, argv, text, check);
     for (int k = 0; k < kIrisfanParameterCount; ++k) {
         options->param_is_given[k] = parameters[k]->count() > 0;
     }

@@ -97,7 +97,7 @@ jq -e '(.params.ior_red > 1.771 and .params.ior_red < 1.772) and .params.ior_mag
 
 # The reference beam beside the white one: today's keys as they were, and the
 # comparison, magenta with no wavelength; each beam lands white (to 1 %).
-"$prism" --photons 20000 --size 320x180 --quiet --glass crown --reference \
+"$prism" --photons 20000 --size 320x240 --quiet --glass crown --reference \
   --out "$work/reference.png" --json "$work/reference.json" || fail "run with --reference"
 jq -e '(keys - ["reference"]) == (input | keys) and
   .reference.glass == "crown" and (.reference.hues | map(.name)) ==

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          2},
         {{"--size", "100"}, "--size \"100\": not of the form WxH", 2},
         {{"--size", "8x8"}, "--size \"8x8\": not of the form WxH with each from 16 to 4096", 2},
+        // The two pictures of a comparison and their labels need the room.
+        {{"--glass", "crown", "--reference", "--size", "319x240"},
+         "--size \"319x240\": too small for --reference, which needs a width of at least 320 and "
+         "a height of at least 240",
+         2},
+        {{"--glass", "crown", "--reference", "--size", "4096x239"},
+         "--size \"4096x239\": too small for --reference",
+         2},
         // Angles and parameters.
         {{"--apex", "200"}, "--apex \"200\": out of range, must be above 0 and below 180", 2},
         {{"--apex", "nan"}, "--apex \"nan\": not a number", 2},
@@ -119,6 +128,49 @@ TEST(PrismCommand, AnAngleBelowZeroIsAValue) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("\"incidence_deg\": -30"), std::string::npos) << run.out;
     remove_folder(folder);
+}
+
+// The picture is the size --size asks for, and the summary says so, with and
+// without the reference beam, from the least size each takes to the largest.
+TEST(PrismCommand, PictureIsTheSizeAskedFor) {
+    struct Case {
+        std::vector<std::string> arguments;
+        unsigned width;
+        unsigned height;
+    } cases[] = {
+        {{}, 960, 540},
+        {{"--size", "16x16"}, 16, 16},
+        {{"--size", "4096x4096"}, 4096, 4096},
+        {{"--glass", "crown", "--reference"}, 960, 540},
+        {{"--glass", "crown", "--reference", "--size", "320x240"}, 320, 240},
+        {{"--glass", "fused-silica", "--reference", "--size", "4096x4096"}, 4096, 4096},
+        {{"--glass", "crown", "--reference", "--size", "4096x240"}, 4096, 240},
+    };
+    for (const Case& c : cases) {
+        const std::string label = ::testing::PrintToString(c.arguments);
+        const std::string folder = make_temporary_folder();
+        std::vector<std::string> arguments = {"--photons", "2000", "--out", folder + "/p.png"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandResult run = run_command(IRISFAN_PRISM_PATH, arguments);
+        ASSERT_EQ(run.exit_code, 0) << label << ": " << run.err;
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_NE(run.out.find("wrote " + folder + "/p.png (" + size + ","), std::string::npos)
+            << label << ": " << run.out;
+        // The signature, then the IHDR chunk: width and height, big-endian.
+        std::ifstream file(folder + "/p.png", std::ios::binary);
+        unsigned char head[24] = {};
+        file.read(reinterpret_cast<char*>(head), sizeof head);
+        ASSERT_EQ(file.gcount(), 24) << label;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(head) + 12, 4), "IHDR") << label;
+        auto big_endian = [&head](int at) {
+            return static_cast<unsigned>(head[at]) << 24 |
+                   static_cast<unsigned>(head[at + 1]) << 16 |
+                   static_cast<unsigned>(head[at + 2]) << 8 | static_cast<unsigned>(head[at + 3]);
+        };
+        EXPECT_EQ(big_endian(16), c.width) << label;
+        EXPECT_EQ(big_endian(20), c.height) << label;
+        remove_folder(folder);
+    }
 }
 
 // The help CLI11 makes lists every option the README documents.
