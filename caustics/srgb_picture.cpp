@@ -14,8 +14,8 @@ namespace {
 constexpr double kBrightEnd = 1.5;
 constexpr double kBrightShare = 0.99;
 constexpr int kGapPixels = 4;
-// The room's light, exposed: 1 - exp(-0.04), about 4 % of full scale.
-constexpr double kRoomLight = 0.04;
+// The room's light, exposed: 1 - exp(-0.08), about 8 % of full scale.
+constexpr double kRoomLight = 0.08;
 
 // Relative luminance of linear sRGB.
 double luminance(const Rgb& c) {
