@@ -23,3 +23,10 @@ constexpr int kSpectralHueCount = 5;  // the first five
 
 // The dominant wavelength of the hue's colour; false where it has none.
 bool ramp_wavelength(const RampHue& hue, double* wavelength_nm);
+
+// The index in kRampHues of the hue nearest the colour: the one whose
+// direction from white (linear sRGB (1, 1, 1), D65) in the chromaticity plane
+// is nearest the colour's, as a dominant wavelength is found along such a
+// direction. -1 for a colour with no hue: white, a grey, black, or one whose
+// X + Y + Z is not above 0.
+int nearest_ramp_hue(const Rgb& colour);

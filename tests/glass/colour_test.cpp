@@ -156,4 +156,36 @@ TEST(RampHues, RedToBlueHaveAWavelengthMagentaNone) {
     }
 }
 
+// The nearest hue goes by the direction from white alone: a hue's own colour
+// at any brightness is itself, light of a hue's dominant wavelength is that
+// hue, and colours either side of the places the angle wraps (cyan lies at
+// -179.8 degrees, red at 0.2) go to the hue they straddle. Light of one
+// wavelength is never magenta, which mixes the spectrum's two ends.
+TEST(RampHues, NearestHueByDirectionFromWhite) {
+    for (int h = 0; h < kRampHueCount; ++h) {
+        const Rgb c = kRampHues[h].colour;
+        EXPECT_EQ(nearest_ramp_hue(c), h) << kRampHues[h].name;
+        EXPECT_EQ(nearest_ramp_hue({c.r * 0.02, c.g * 0.02, c.b * 0.02}), h) << kRampHues[h].name;
+        double nm;
+        if (ramp_wavelength(kRampHues[h], &nm)) {
+            EXPECT_EQ(nearest_ramp_hue(wavelength_colour(nm)), h) << kRampHues[h].name;
+        }
+    }
+    struct Row {
+        Rgb colour;
+        int hue;  // -1: none
+    } rows[] = {
+        {{0.0, 0.52, 0.5}, 3}, {{0.0, 0.5, 0.52}, 3},    {{1.0, 0.01, 0.0}, 0},
+        {{1.0, 0.0, 0.01}, 0}, {{1.0, 1.0, 1.0}, -1},    {{0.3, 0.3, 0.3}, -1},
+        {{0.0, 0.0, 0.0}, -1}, {{-1.0, -1.0, -1.0}, -1},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(nearest_ramp_hue(row.colour), row.hue)
+            << row.colour.r << " " << row.colour.g << " " << row.colour.b;
+    }
+    for (double nm = kSpectrumFirst_nm; nm <= kSpectrumLast_nm; nm += 1.0) {
+        EXPECT_NE(nearest_ramp_hue(wavelength_colour(nm)), kRampHueCount - 1) << nm << " nm";
+    }
+}
+
 }  // namespace
