@@ -26,7 +26,7 @@ GatherReach default_gather_reach(const Scene& scene) {
 }
 
 PassesResult run_photon_passes(const CameraView& unlit, const PassesRequest& request) {
-    PassesResult result{unlit, 0, 0, {}, 0.0, 0.0};
+    PassesResult result{unlit, 0, 0, {}, 0.0, 0.0, {}};
     for (int pass = 0; pass < request.passes; ++pass) {
         auto start = std::chrono::steady_clock::now();
         PhotonPassSettings settings;
@@ -48,6 +48,7 @@ PassesResult run_photon_passes(const CameraView& unlit, const PassesRequest& req
         for (int k = 0; k < kPhotonOutcomeCount; ++k) {
             result.outcomes[k] += photons.outcomes[k];
         }
+        add_hue_photons(photons.photons, &result.hues);
         const PhotonMap map = build_photon_map(std::move(photons.photons));
         result.photon_seconds += seconds_since(start);
 

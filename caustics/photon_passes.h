@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "caustics/camera_pass.h"
+#include "caustics/hue_landing.h"
 #include "caustics/photon_pass.h"
 #include "caustics/scene_glass.h"
 
@@ -34,6 +35,7 @@ struct PassesResult {
     uint64_t outcomes[kPhotonOutcomeCount];  // over all the passes, indexed by PhotonOutcome
     double photon_seconds;                   // tracing the photons and building their maps
     double gather_seconds;
+    HuePhotons hues;  // every pass's stored photons, by hue
 };
 
 // The seed of a pass's photon streams: the run's own for the first, so that

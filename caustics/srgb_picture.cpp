@@ -34,7 +34,7 @@ void append_bytes(void* context, void* data, int size) {
 
 }  // namespace
 
-double picture_exposure(const std::vector<Rgb>& radiance) {
+double bright_luminance(const std::vector<Rgb>& radiance) {
     std::vector<double> lit;
     for (const Rgb& c : radiance) {
         const double y = luminance(c);
@@ -43,11 +43,16 @@ double picture_exposure(const std::vector<Rgb>& radiance) {
         }
     }
     if (lit.empty()) {
-        return 1.0;
+        return 0.0;
     }
     const size_t k = static_cast<size_t>(kBrightShare * static_cast<double>(lit.size() - 1));
     std::nth_element(lit.begin(), lit.begin() + static_cast<ptrdiff_t>(k), lit.end());
-    return kBrightEnd / lit[k];
+    return lit[k];
+}
+
+double picture_exposure(const std::vector<Rgb>& radiance) {
+    const double bright = bright_luminance(radiance);
+    return bright > 0.0 ? kBrightEnd / bright : 1.0;
 }
 
 double room_light(double exposure) {

@@ -13,9 +13,13 @@ struct SrgbPicture {
     std::vector<unsigned char> rgb;  // row by row, three bytes a pixel
 };
 
-// The exposure that puts the bright end of the lit pixels (the luminance
-// below which 99 % of them lie) at a soft highlight: brighter caustics turn
-// towards white instead of being cut off. 1 for a black picture.
+// The bright end of the lit pixels: the luminance below which 99 % of them
+// lie. 0 for a black picture.
+double bright_luminance(const std::vector<Rgb>& radiance);
+
+// The exposure that puts the bright end at a soft highlight: brighter
+// caustics turn towards white instead of being cut off. 1 for a black
+// picture.
 double picture_exposure(const std::vector<Rgb>& radiance);
 
 // The light of the dim room around the scene (CameraView::room) at an

@@ -9,9 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "glass/angle.h"
-#include "tests/caustics/cross_section.h"
 #include "tests/caustics/pass_fixture.h"
+#include "tests/caustics/prism_fixture.h"
 
 namespace {
 
@@ -22,32 +21,6 @@ constexpr double kPixel = 0.001;
 // as lying this near the edge of a band are left out of it, and the band's
 // expected landing is taken over the same positions.
 constexpr double kBandMargin = 0.01;
-
-// The prism's cross-section in the x-z plane, apex up, floating 0.5 above
-// the table (z = 0), and the spot's aim: the middle of the left face, at the
-// incidence of least deviation for the index `aim_index`.
-struct PrismScene {
-    double a[2] = {-0.1, 0.5};
-    double b[2] = {0.1, 0.5};
-    double c[2] = {0.0, 0.5 + 0.1 * std::sqrt(3.0)};
-    double aim_index = 1.53;
-
-    double entry[2] = {(a[0] + c[0]) / 2, (a[1] + c[1]) / 2};
-    // The left face's outward normal points up and left, at 150 degrees; the
-    // ray inside at least deviation runs level, 30 degrees from its inward
-    // normal, and the incoming ray is as far from it on the same side.
-    double beam_angle() const { return -kPi / 6 + std::asin(aim_index * std::sin(kPi / 6)); }
-};
-
-// Where light aimed as the spot is lands on the table, of index n_in where
-// it enters the glass and n_out where it leaves.
-double landing_by_snell(const PrismScene& prism, double n_in, double n_out) {
-    const Ray2 in = {prism.entry[0] - std::cos(prism.beam_angle()),
-                     prism.entry[1] - std::sin(prism.beam_angle()), prism.beam_angle()};
-    const Ray2 inside = refract_at(in, prism.a, prism.c, 1.0, n_in);
-    const Ray2 out = refract_at(inside, prism.b, prism.c, n_out, 1.0);
-    return landing_on_table(out);
-}
 
 // The shader's colour ramp: red, yellow, green, cyan, blue and magenta at
 // 0, 0.2, ... 1, linear between.
@@ -94,14 +67,7 @@ struct Bands {
 };
 
 Bands trace_bands(const PrismScene& prism, irisfan_params glass) {
-    Scene scene;
-    add_table(&scene, 0.0, 5.0, add_diffuse(&scene, {1, 1, 1}));
-    add_prism(&scene, prism.a, prism.b, prism.c, 0.15, add_glass(&scene));
-    const double angle = prism.beam_angle();
-    const Vec3 beam{std::cos(angle), 0, std::sin(angle)};
-    const Vec3 target{prism.entry[0], 0, prism.entry[1]};
-    scene.lights.push_back(
-        spot_light(target - beam * 1.0, beam, 100.0, radians(0.1), radians(0.2)));
+    const Scene scene = prism_on_table(prism);
     const PhotonPassResult result = run_pass(scene, settings_for(scene, glass, 200000));
     Bands bands{};
     bands.landed = outcome(result, PhotonOutcome::landed);

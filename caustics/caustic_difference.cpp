@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/caustic_difference.h"
+
+#include <cmath>
+
+#include "caustics/srgb_picture.h"
+#include "glass/colour_difference.h"
+#include "glass/srgb.h"
+
+namespace {
+
+Rgb scaled(const Rgb& c, double s) {
+    return {c.r * s, c.g * s, c.b * s};
+}
+
+}  // namespace
+
+CausticDifference caustic_difference(const std::vector<Rgb>& first,
+                                     const std::vector<Rgb>& second) {
+    std::vector<Rgb> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    const double bright = bright_luminance(both);
+    CausticDifference difference{NAN, 0};
+    if (!(bright > 0.0)) {
+        return difference;
+    }
+    const double exposure = 1.0 / bright;
+    double sum = 0.0;
+    for (size_t k = 0; k < first.size() && k < second.size(); ++k) {
+        const Rgb a = scaled(first[k], exposure), b = scaled(second[k], exposure);
+        if (xyz_from_linear_srgb(a).y > kCausticLightShare ||
+            xyz_from_linear_srgb(b).y > kCausticLightShare) {
+            sum += delta_e00(lab_from_linear_srgb(a), lab_from_linear_srgb(b));
+            ++difference.pixels;
+        }
+    }
+    if (difference.pixels > 0) {
+        difference.mean_delta_e00 = sum / static_cast<double>(difference.pixels);
+    }
+    return difference;
+}
