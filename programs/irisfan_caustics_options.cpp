@@ -62,7 +62,8 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
         ->type_name("WxH")
         ->check(picture_size());
     app.add_option("--threads", options->threads,
-                   with_default("threads to trace on", range_text(kThreadRange), "one a core"))
+                   with_default("threads to trace on", range_text(kThreadRange),
+                                "one for each core it may use"))
         ->type_name("N")
         ->transform(whole_in(kThreadRange));
     app.add_option("--seed", options->seed,

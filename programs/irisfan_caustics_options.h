@@ -25,7 +25,7 @@ struct CausticsOptions {
     int passes = 1;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    unsigned threads = 0;  // 0: one a core, at most kMaxThreads
+    unsigned threads = 0;  // 0: threads_to_run() chooses
     uint64_t seed = 1;
     std::string out = "caustics.png";
     std::string json;     // empty: none

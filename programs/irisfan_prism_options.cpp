@@ -67,7 +67,8 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
         ->type_name("N")
         ->transform(whole_in(kPhotonRange));
     app.add_option("--threads", options->threads,
-                   with_range("threads to trace on", range_text(kThreadRange), "one a core"))
+                   with_range("threads to trace on", range_text(kThreadRange),
+                              "one for each core it may use"))
         ->type_name("N")
         ->transform(whole_in(kThreadRange));
     app.add_option("--seed", options->seed,

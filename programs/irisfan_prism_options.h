@@ -13,7 +13,7 @@
 
 struct PrismOptions {
     uint64_t photons = 1000000;
-    unsigned threads = 0;  // 0: one a core, at most kMaxThreads
+    unsigned threads = 0;  // 0: threads_to_run() chooses
     uint64_t seed = 1;
     double apex_deg = 60.0;
     bool incidence_min = true;  // minimum deviation at the mid index

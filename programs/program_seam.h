@@ -8,5 +8,10 @@
 // Whether standard error is a terminal, where a progress bar may be drawn.
 bool stderr_is_terminal();
 
+// The cores the program may run on, by its affinity mask (a program started
+// with `taskset` or `start /affinity` has fewer than are on line); 0 when
+// they cannot be counted.
+unsigned usable_cores();
+
 // The folder of the running program, where the library is built beside it.
 std::string program_folder();

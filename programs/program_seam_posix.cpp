@@ -1,13 +1,37 @@
 // SPDX-License-Identifier: Apache-2.0
 // The programs' seam on Linux.
+#include <sched.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "programs/program_seam.h"
 
 bool stderr_is_terminal() {
     return isatty(STDERR_FILENO) == 1;
+}
+
+unsigned usable_cores() {
+    // The mask must have room for every core the kernel knows of, else the
+    // call fails with EINVAL; grow it until it does.
+    for (int room = 1024; room <= (1 << 20); room *= 2) {
+        cpu_set_t* mask = CPU_ALLOC(room);
+        if (mask == nullptr) {
+            return 0;
+        }
+        const size_t size = CPU_ALLOC_SIZE(room);
+        const bool read = sched_getaffinity(0, size, mask) == 0;
+        const int cores = read ? CPU_COUNT_S(size, mask) : 0;
+        CPU_FREE(mask);
+        if (read) {
+            return static_cast<unsigned>(cores);
+        }
+        if (errno != EINVAL) {
+            return 0;
+        }
+    }
+    return 0;
 }
 
 std::string program_folder() {

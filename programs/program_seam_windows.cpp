@@ -20,6 +20,19 @@ bool stderr_is_terminal() {
     return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), &mode) != 0;
 }
 
+unsigned usable_cores() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) == 0) {
+        return 0;
+    }
+    unsigned cores = 0;
+    for (; process != 0; process &= process - 1) {
+        ++cores;
+    }
+    return cores;
+}
+
 std::string program_folder() {
     // GetModuleFileNameA fills the whole buffer and truncates when the path is
     // longer; grow it until the path fits.

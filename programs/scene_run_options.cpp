@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
+
+#include "programs/program_seam.h"
 
 CLI::Validator picture_size() {
     return CLI::Validator(
@@ -30,5 +31,5 @@ void read_picture_size(const std::string& text, int* width, int* height) {
 }
 
 unsigned threads_to_run(unsigned given) {
-    return given > 0 ? given : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    return given > 0 ? given : std::clamp(usable_cores(), 1u, kMaxThreads);
 }

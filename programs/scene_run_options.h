@@ -19,6 +19,6 @@ constexpr WholeRange kSizeRange{16, 4096};
 CLI::Validator picture_size();
 void read_picture_size(const std::string& text, int* width, int* height);
 
-// The threads to run on: those given, or with 0 one a core, at most
-// kMaxThreads.
+// The threads to run on: those given, or with 0 one for each core the
+// program may run on, at most kMaxThreads.
 unsigned threads_to_run(unsigned given);

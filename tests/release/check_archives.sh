@@ -239,8 +239,7 @@ run() { # FOLDER PROGRAM ARGUMENT... (with the runner for a .exe)
   esac
 }
 # What may differ between runs: the library's path, the time taken, and the
-# threads, one a core as each platform counts them (wine counts only the
-# cores the process may run on, Linux every core on line).
+# threads, one for each core the process may use when it starts.
 table() {
   sed -E -e '1s/^irisfan-prism: .*, version /irisfan-prism: LIBRARY, version /' \
     -e '$s/ in [0-9.]+ s on [0-9]+ threads?$/ in - s on - threads/' "$1"
