@@ -2,7 +2,7 @@
 // irisfan-race-driver: eight threads send photons through the loaded library
 // while another thread hands it the same good module handle again and again,
 // so that every host function is forgotten and bound again under the photons'
-// feet. Run natively, and under a race detector by scripts/test.d.
+// feet. Run natively, and under a race detector by tests/suites.
 //
 // It exits 0 only when every photon obeyed the rules of photon_checks.h (so
 // was sent on exactly once, with every host call made) and the handle changed
