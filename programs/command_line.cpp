@@ -130,6 +130,8 @@ void keep_conventions(CLI::App& app) {
     app.option_defaults()->disable_flag_override();
     // Left-over words are refused by name, after the options are read.
     app.allow_extras();
+    // One command line on both platforms: /name is a path, as on Linux.
+    app.allow_windows_style_options(false);
 }
 
 CLI::Option* add_flag_option(CLI::App& app, const std::string& name, bool* given,

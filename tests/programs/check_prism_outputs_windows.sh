@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # irisfan-prism.exe's outputs under wine: a run cut short by Ctrl+C (SIGINT
 # to wine), or whose write fails part way, leaves the old file as it was and
-# no temporary file.
+# no temporary file; and a path that starts with a slash is a value.
 # The cases that Linux and Windows share are in compare_prism_output.sh.
 #
 #   check_prism_outputs_windows.sh WINDOWS_PRISM [RUNNER...]
@@ -54,5 +54,18 @@ code=$?
 [ "$(cat "$d/keep.png")" = old ] || fail "failed write: the old file was not kept"
 [ "$(ls -A "$d")" = keep.png ] || fail "failed write: left $(ls -A "$d")"
 
-[ $status -eq 0 ] && echo "irisfan-prism.exe: an interrupted or failed write leaves the old file"
+# A path that starts with a slash is a value, as on Linux: Windows-style
+# options (/h, /photons 10) are not options here.
+d="$work/slash"
+mkdir "$d"
+(cd "$d" && "$@" "$prism" --photons 1000 --size 16x16 --quiet --out "$d/x.png") ||
+  fail "--out $d/x.png: refused"
+[ -s "$d/x.png" ] || fail "--out $d/x.png: not written"
+for word in /h /photons; do
+  err=$(cd "$d" && "$@" "$prism" "$word" 10 2>&1 >/dev/null | tr -d '\r')
+  [ "$err" = "irisfan-prism: unexpected argument \"$word\" (see --help)" ] ||
+    fail "$word 10: said '$err'"
+done
+
+[ $status -eq 0 ] && echo "irisfan-prism.exe: an interrupted or failed write leaves the old file, and /x is a path"
 exit $status
