@@ -8,7 +8,9 @@
 #include <string>
 
 #include "caustics/camera_pass.h"
+#include "caustics/caustic_difference.h"
 #include "caustics/gltf_loader.h"
+#include "caustics/hue_landing.h"
 #include "caustics/photon_passes.h"
 #include "caustics/scene_glass.h"
 #include "caustics/srgb_picture.h"
@@ -114,8 +116,9 @@ int main(int argc, char** argv) {
                           options.height,
                           nullptr,
                           nullptr,
+                          nullptr,
                           {},
-                          {},
+                          false,
                           {}};
     std::FILE* const table = to_standard_output(outputs) ? stderr : stdout;
     if (!options.quiet) {
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> png;
     PassesResult irisfan;
     PassesResult reference;
+    CausticDifference difference{};
     try {
         const Bvh bvh = build_bvh(scene.triangles);
         clock.lap("hierarchy");
@@ -185,6 +189,17 @@ int main(int argc, char** argv) {
         show_progress_step(&progress, "encoding the picture");
         const double exposure = picture_exposure(view_radiance(irisfan.view, 0.0));
         const double room = room_light(exposure);
+        if (options.reference) {
+            difference = caustic_difference(caustic_radiance(irisfan.view),
+                                            caustic_radiance(reference.view));
+            report.difference = &difference;
+            // Where the hues land, for the prism, whose spectrum lies along the
+            // table.
+            if (options.scene == kBuiltInScenes[0]) {
+                report.hues = compare_hue_landings(irisfan.hues, reference.hues);
+                report.has_hues = true;
+            }
+        }
         SrgbPicture picture =
             tone_map(view_radiance(irisfan.view, room), options.width, options.height, exposure);
         if (options.reference) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_caustics_report.h"
 
+#include <cmath>
+
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
 #include "standin/printf_string.h"
@@ -62,6 +64,48 @@ std::string photons_text(const char* title, const PassesResult& result) {
     return text;
 }
 
+// Millimetres, the scene's metres as a spectrum on the table is measured.
+constexpr double kMillimetres = 1000.0;
+
+std::string comparison_json(const CausticsReport& report) {
+    std::vector<JsonMember> members = {
+        {"mean_ciede2000", json_number(report.difference->mean_delta_e00, 6)},
+        {"pixels_compared", json_whole(report.difference->pixels)}};
+    if (report.has_hues) {
+        // Along the spectrum from red to blue, from its middle, in mm.
+        std::vector<std::string> hues;
+        for (const HueLanding& hue : report.hues.hues) {
+            hues.push_back(
+                json_object({{"hue", json_string(hue.hue)},
+                             {"irisfan_mm", json_fixed(kMillimetres * hue.library_m, 3)},
+                             {"reference_mm", json_fixed(kMillimetres * hue.reference_m, 3)},
+                             {"apart_mm", json_fixed(kMillimetres * hue.difference_m, 3)}}));
+        }
+        members.push_back({"hues_along_spectrum", json_array_of_lines(hues, 2)});
+    }
+    return json_object_of_lines(members);
+}
+
+std::string comparison_text(const CausticsReport& report) {
+    std::string text = printf_string(
+        "the caustics, irisfan against the reference: mean CIEDE2000 %.2f over %llu pixels\n",
+        report.difference->mean_delta_e00,
+        static_cast<unsigned long long>(report.difference->pixels));
+    if (!report.has_hues) {
+        return text;
+    }
+    text += "where each pure hue lands along the spectrum, red to blue, from its middle:\n";
+    const auto at = [](double m) {
+        return std::isnan(m) ? std::string("      -") : printf_string("%+7.2f", kMillimetres * m);
+    };
+    for (const HueLanding& hue : report.hues.hues) {
+        text += printf_string("  %-7s  irisfan %s mm  reference %s mm  apart %s mm\n", hue.hue,
+                              at(hue.library_m).c_str(), at(hue.reference_m).c_str(),
+                              at(hue.difference_m).c_str());
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string scene_text(const CausticsReport& report) {
@@ -98,7 +142,7 @@ std::string run_text(const CausticsReport& report) {
     std::string text = photons_text("irisfan", *report.irisfan);
     if (report.reference != nullptr) {
         text += photons_text("reference", *report.reference);
-        text += report.reference_text;
+        text += comparison_text(report);
     }
     text += "time:";
     for (const PhaseTime& phase : report.phases) {
@@ -146,7 +190,7 @@ std::string json_text(const CausticsReport& report) {
     };
     if (report.reference != nullptr) {
         members.push_back({"reference_photons", photons_json(*report.reference)});
-        members.push_back({"reference", report.reference_json});
+        members.push_back({"reference", comparison_json(report)});
     }
     members.push_back({"seconds", json_object(phases)});
     return json_document(members);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "caustics/caustic_difference.h"
+#include "caustics/hue_landing.h"
 #include "caustics/photon_passes.h"
 #include "caustics/scene_glass.h"
 
@@ -26,9 +28,10 @@ struct CausticsReport {
     unsigned threads;
     int width, height;
     const PassesResult* irisfan;
-    const PassesResult* reference;  // null without --reference
-    std::string reference_json;     // its comparison, already JSON; empty without one
-    std::string reference_text;     // and as printed
+    const PassesResult* reference;        // null without --reference
+    const CausticDifference* difference;  // with --reference
+    HueLandings hues;                     // with --reference, for the built-in prism:
+    bool has_hues;
     std::vector<PhaseTime> phases;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -199,6 +200,39 @@ TEST(CausticsCommand, JsonAccountsForEveryPhoton) {
     EXPECT_EQ(total, emitted);
     EXPECT_NE(run.json.find("\"stored\": " + std::string(found[2])), std::string::npos);
     EXPECT_NE(run.json.find("\"glass\": \"gltf: ior 1.5168"), std::string::npos) << run.json;
+}
+
+// The width of a PNG file, from its header.
+uint32_t png_width(const std::string& png) {
+    uint32_t width = 0;
+    for (int k = 16; k < 20; ++k) {
+        width = width << 8 | static_cast<unsigned char>(png[static_cast<size_t>(k)]);
+    }
+    return width;
+}
+
+// The reference beside the render, at the same height, and for the prism
+// each pure hue of the ramp found in both: the shader's fit of the glass puts
+// each where the glass's own index does, within a millimetre along a
+// spectrum some 3.4 mm long from red to blue.
+TEST(CausticsCommand, ReferenceSitsBesideTheRenderAndPlacesTheHues) {
+    const Written run = render({"--reference"});
+    EXPECT_EQ(png_width(run.png), 2u * 96u + 4u);
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.json, found,
+                                  std::regex("\"mean_ciede2000\": ([0-9.]+),\\s*"
+                                             "\"pixels_compared\": (\\d+)")))
+        << run.json;
+    EXPECT_GT(std::stoull(found[2]), 20u);
+    EXPECT_GT(std::stod(found[1]), 0.0);
+    // Magenta, no wavelength's hue, has no place in the reference.
+    const std::regex apart("\"hue\": \"([a-z]+)\"[^}]*\"apart_mm\": (-?[0-9.]+)");
+    int hues = 0;
+    for (std::sregex_iterator it(run.json.begin(), run.json.end(), apart), end; it != end; ++it) {
+        EXPECT_LT(std::fabs(std::stod((*it)[2])), 1.0) << (*it)[1];
+        ++hues;
+    }
+    EXPECT_EQ(hues, 5) << run.json;
 }
 
 TEST(CausticsCommand, HelpListsEveryOption) {
