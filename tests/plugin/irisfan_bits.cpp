@@ -136,7 +136,7 @@ void send(const ShaderLibrary& library, size_t setup, Scene* scene, Color energy
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : IRISFAN_DEFAULT_LIBRARY;
+    const std::string path = argc > 1 ? argv[1] : IRISFAN_LIBRARY_PATH;
     ShaderLibrary library;
     std::string error;
     if (!load_shader_library(path.c_str(), &library, &error)) {
