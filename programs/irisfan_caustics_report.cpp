@@ -69,19 +69,19 @@ constexpr double kMillimetres = 1000.0;
 
 std::string comparison_json(const CausticsReport& report) {
     std::vector<JsonMember> members = {
-        {"mean_ciede2000", json_number(report.difference->mean_delta_e00, 6)},
-        {"pixels_compared", json_whole(report.difference->pixels)}};
+        {"mean_delta_e00", json_number(report.difference->mean_delta_e00, 6)},
+        {"caustic_pixels", json_whole(report.difference->pixels)}};
     if (report.has_hues) {
-        // Along the spectrum from red to blue, from its middle, in mm.
+        // Along the spectrum from red to blue, from its middle, in metres to
+        // the micrometre.
         std::vector<std::string> hues;
         for (const HueLanding& hue : report.hues.hues) {
-            hues.push_back(
-                json_object({{"hue", json_string(hue.hue)},
-                             {"irisfan_mm", json_fixed(kMillimetres * hue.library_m, 3)},
-                             {"reference_mm", json_fixed(kMillimetres * hue.reference_m, 3)},
-                             {"apart_mm", json_fixed(kMillimetres * hue.difference_m, 3)}}));
+            hues.push_back(json_object({{"hue", json_string(hue.hue)},
+                                        {"library_m", json_fixed(hue.library_m, 6)},
+                                        {"reference_m", json_fixed(hue.reference_m, 6)},
+                                        {"difference_m", json_fixed(hue.difference_m, 6)}}));
         }
-        members.push_back({"hues_along_spectrum", json_array_of_lines(hues, 2)});
+        members.push_back({"hues", json_array_of_lines(hues, 2)});
     }
     return json_object_of_lines(members);
 }

@@ -212,27 +212,54 @@ uint32_t png_width(const std::string& png) {
 }
 
 // The reference beside the render, at the same height, and for the prism
-// each pure hue of the ramp found in both: the shader's fit of the glass puts
-// each where the glass's own index does, within a millimetre along a
-// spectrum some 3.4 mm long from red to blue.
+// each pure hue of the ramp found in both, red to violet along the spectrum
+// in each: the shader's fit of the glass puts each where the glass's own
+// index does, within a millimetre along a spectrum some 3.4 mm long from red
+// to blue. Magenta, no wavelength's hue, has no place in the reference. A
+// scene without the prism's one spectrum gets the colour difference alone.
 TEST(CausticsCommand, ReferenceSitsBesideTheRenderAndPlacesTheHues) {
-    const Written run = render({"--reference"});
-    EXPECT_EQ(png_width(run.png), 2u * 96u + 4u);
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(run.json, found,
-                                  std::regex("\"mean_ciede2000\": ([0-9.]+),\\s*"
-                                             "\"pixels_compared\": (\\d+)")))
-        << run.json;
-    EXPECT_GT(std::stoull(found[2]), 20u);
-    EXPECT_GT(std::stod(found[1]), 0.0);
-    // Magenta, no wavelength's hue, has no place in the reference.
-    const std::regex apart("\"hue\": \"([a-z]+)\"[^}]*\"apart_mm\": (-?[0-9.]+)");
-    int hues = 0;
-    for (std::sregex_iterator it(run.json.begin(), run.json.end(), apart), end; it != end; ++it) {
-        EXPECT_LT(std::fabs(std::stod((*it)[2])), 1.0) << (*it)[1];
-        ++hues;
+    for (const char* scene : {"prism", "sphere"}) {
+        SCOPED_TRACE(scene);
+        const Written run = render({scene, "--reference"});
+        EXPECT_EQ(png_width(run.png), 2u * 96u + 4u);
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(run.json, found,
+                                      std::regex("\"mean_delta_e00\": ([0-9.]+),\\s*"
+                                                 "\"caustic_pixels\": (\\d+)")))
+            << run.json;
+        EXPECT_GT(std::stoull(found[2]), 20u);
+        EXPECT_GT(std::stod(found[1]), 0.0);
+        const std::regex landing(
+            "\"hue\": \"([a-z]+)\", \"library_m\": (-?[0-9.]+), "
+            "\"reference_m\": (-?[0-9.]+|null), "
+            "\"difference_m\": (-?[0-9.]+|null)");
+        std::vector<std::smatch> hues;
+        for (std::sregex_iterator it(run.json.begin(), run.json.end(), landing), end; it != end;
+             ++it) {
+            hues.push_back(*it);
+        }
+        if (std::string(scene) != "prism") {
+            EXPECT_TRUE(hues.empty()) << run.json;
+            continue;
+        }
+        const char* names[] = {"red", "yellow", "green", "cyan", "blue", "magenta"};
+        ASSERT_EQ(hues.size(), 6u) << run.json;
+        for (size_t h = 0; h < hues.size(); ++h) {
+            SCOPED_TRACE(names[h]);
+            EXPECT_EQ(hues[h][1], names[h]);
+            if (h > 0) {
+                EXPECT_GT(std::stod(hues[h][2]), std::stod(hues[h - 1][2]));
+            }
+            if (h == 5) {
+                EXPECT_EQ(hues[h][3], "null");
+                continue;
+            }
+            if (h > 0) {
+                EXPECT_GT(std::stod(hues[h][3]), std::stod(hues[h - 1][3]));
+            }
+            EXPECT_LT(std::fabs(std::stod(hues[h][4])), 0.001);
+        }
     }
-    EXPECT_EQ(hues, 5) << run.json;
 }
 
 TEST(CausticsCommand, HelpListsEveryOption) {
