@@ -53,7 +53,8 @@ bool open_in_place(OutputFile* file, std::string* reason) {
 }  // namespace
 
 bool same_output(const OutputFile& a, const OutputFile& b) {
-    return a.identity.device == b.identity.device && a.identity.inode == b.identity.inode &&
+    return !(a.identity.character_device && b.identity.character_device) &&
+           a.identity.device == b.identity.device && a.identity.inode == b.identity.inode &&
            a.identity.new_name == b.identity.new_name;
 }
 

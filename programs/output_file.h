@@ -33,6 +33,9 @@ struct OutputIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
     std::string new_name;
+    // A character device (the null device, a terminal) named by its path:
+    // it overwrites nothing, so two outputs may both go to one.
+    bool character_device = false;
 };
 
 // An output that never clobbers what sits at its path. A symlink is
@@ -47,7 +50,8 @@ struct OutputFile {
     OutputIdentity identity;
 };
 
-// Whether two opened outputs are one file: one would overwrite the other.
+// Whether two opened outputs are one file, so that one would overwrite the
+// other; standard output twice is one as well, where the two would mix.
 bool same_output(const OutputFile& a, const OutputFile& b);
 
 // Opens the output (for `replace`, creates its temporary file), so that a

@@ -102,6 +102,7 @@ bool inspect_output_path(const std::string& target, PathFacts* facts, std::strin
     struct stat status {};
     if (stat(target.c_str(), &status) == 0) {
         facts->identity = identity_of(status);
+        facts->identity.character_device = S_ISCHR(status.st_mode);
         if (is_standard_output(status)) {
             facts->kind = PathKind::standard_output;
         } else if (S_ISDIR(status.st_mode)) {

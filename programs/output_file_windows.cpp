@@ -119,6 +119,7 @@ bool inspect_output_path(const std::string& target, PathFacts* facts, std::strin
     if (type != FILE_TYPE_DISK) {
         facts->kind = PathKind::stream;
         facts->identity.new_name = "device " + lower(target);
+        facts->identity.character_device = type == FILE_TYPE_CHAR;
         return true;
     }
     if (!known) {

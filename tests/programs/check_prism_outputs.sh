@@ -72,6 +72,9 @@ outputs_as() {
   # Devices like the null and the full device, made here.
   if make_device "$d/null" 3 && make_device "$d/full" 7; then
     run --out "$d/null" || fail "null-like device"
+    # A device overwrites nothing: both outputs may go to one, standard
+    # output there too.
+    run --out "$d/null" --json "$d/null" >"$d/null" || fail "both outputs to one device"
     [ "$(kind "$d/null")" = "character special file 666 root" ] || fail "device: $(kind "$d/null")"
     local err
     err=$(run --out "$d/full" 2>&1)

@@ -54,6 +54,10 @@ code=$?
 [ "$(cat "$d/keep.png")" = old ] || fail "failed write: the old file was not kept"
 [ "$(ls -A "$d")" = keep.png ] || fail "failed write: left $(ls -A "$d")"
 
+# A device overwrites nothing: both outputs may go to NUL.
+(cd "$work" && "$@" "$prism" --photons 1000 --size 16x16 --quiet --out NUL --json NUL) ||
+  fail "--out NUL --json NUL: refused"
+
 # A path that starts with a slash is a value, as on Linux: Windows-style
 # options (/h, /photons 10) are not options here.
 d="$work/slash"
