@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
+    ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
     PhaseClock clock{&report.phases};
     std::vector<unsigned char> png;
     PassesResult irisfan;

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         std::fputs(table_head_text(setup, options.photons, options.seed).c_str(), table);
         std::fflush(table);
     }
-    ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal());
+    ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
                        threads, options.width,   options.height, &progress};
     ComparisonLayout layout{};

@@ -73,8 +73,8 @@ OutputIdentity identity_of(const BY_HANDLE_FILE_INFORMATION& info, const std::st
 // leaves the full path to tell names apart.
 OutputIdentity identify_new_name(const std::string& path) {
     const std::string name = lower(path.substr(path.find_last_of("\\/") + 1));
-    const HANDLE folder = CreateFileA(folder_of(path).c_str(), 0, kSharing,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE folder = CreateFileA(folder_of(path).c_str(), 0, kSharing, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     BY_HANDLE_FILE_INFORMATION info{};
     OutputIdentity identity;
     if (folder != INVALID_HANDLE_VALUE && GetFileInformationByHandle(folder, &info)) {
@@ -97,8 +97,8 @@ bool inspect_output_path(const std::string& target, PathFacts* facts, std::strin
     facts->path = target;
     // What is there, links followed: nothing, a device or pipe, a folder, or
     // a file.
-    const HANDLE existing = CreateFileA(target.c_str(), 0, kSharing, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE existing = CreateFileA(target.c_str(), 0, kSharing, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {

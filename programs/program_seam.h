@@ -7,6 +7,8 @@
 
 // Whether standard error is a terminal, where a progress bar may be drawn.
 bool stderr_is_terminal();
+// The width of that terminal in columns, 0 when it cannot be known.
+int stderr_columns();
 
 // The cores the program may run on, by its affinity mask (a program started
 // with `taskset` or `start /affinity` has fewer than are on line); 0 when

@@ -20,6 +20,16 @@ bool stderr_is_terminal() {
     return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), &mode) != 0;
 }
 
+int stderr_columns() {
+    // The window's width: lines wrap at the buffer's, which is no narrower,
+    // and a line that fits the window also shows whole.
+    CONSOLE_SCREEN_BUFFER_INFO console{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console) == 0) {
+        return 0;
+    }
+    return console.srWindow.Right - console.srWindow.Left + 1;
+}
+
 unsigned usable_cores() {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
