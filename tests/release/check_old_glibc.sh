@@ -141,7 +141,7 @@ fi
 # --- The programs: the same command in two empty folders, here and on the
 # old C library; exit status, both outputs (times masked) and every file
 # written must be the same.
-mask_times() { sed -E 's/ in [0-9]+(\.[0-9]+)? s / in - s /g; s/ in [0-9]+(\.[0-9]+)? s$/ in - s/'; }
+mask_times() { sed -E 's/[0-9]+(\.[0-9]+)? s( |$)/- s\2/g'; }
 runs=0
 compare_run() { # PROGRAM ARGUMENT...
   local program=$1 case=$work/run-$((runs += 1))
@@ -175,6 +175,10 @@ for program in "${programs[@]}"; do
       compare_run "$program" --library "$library" --threads 4 --photons 200000
       compare_run "$program" --library "$library" --threads 3 --photons 100000 --glass crown \
         --reference --json table.json
+      ;;
+    irisfan-caustics)
+      compare_run "$program" --library "$library" --threads 2 --photons 20000 --size 160x90 \
+        "$source_dir/scenes/prism.gltf"
       ;;
     irisfan-glass)
       compare_run "$program" --list
