@@ -8,10 +8,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/programs/run_command.h"
 
@@ -163,9 +164,11 @@ Written render(const std::vector<std::string>& more) {
     return written;
 }
 
-// The JSON's times are the run's own.
-std::string without_times(const std::string& json) {
-    return std::regex_replace(json, std::regex("\"seconds\": \\{[^}]*\\}"), "\"seconds\": {}");
+// The JSON, read; its times, the run's own, left out.
+nlohmann::json without_times(const std::string& text) {
+    nlohmann::json json = nlohmann::json::parse(text);
+    json.erase("seconds");
+    return json;
 }
 
 TEST(CausticsCommand, SamePictureOnOneAndEightThreads) {
@@ -184,22 +187,19 @@ TEST(CausticsCommand, SamePictureOnOneAndEightThreads) {
 
 TEST(CausticsCommand, JsonAccountsForEveryPhoton) {
     const Written run = render({"--passes", "2"});
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(run.json, found,
-                                  std::regex("\"emitted\": (\\d+),\\s*\"stored\": (\\d+),\\s*"
-                                             "\"outcomes\": \\{([^}]*)\\}")))
-        << run.json;
-    const uint64_t emitted = std::stoull(found[1]);
+    const nlohmann::json json = nlohmann::json::parse(run.json);
+    const nlohmann::json& photons = json.at("photons");
+    const uint64_t emitted = photons.at("emitted");
     EXPECT_EQ(emitted, 80000u);  // two passes of 40000
     uint64_t total = 0;
-    const std::string outcomes = found[3];
-    const std::regex count(": (\\d+)");
-    for (std::sregex_iterator it(outcomes.begin(), outcomes.end(), count), end; it != end; ++it) {
-        total += std::stoull((*it)[1]);
+    for (const auto& [outcome, count] : photons.at("outcomes").items()) {
+        total += count.get<uint64_t>();
     }
     EXPECT_EQ(total, emitted);
-    EXPECT_NE(run.json.find("\"stored\": " + std::string(found[2])), std::string::npos);
-    EXPECT_NE(run.json.find("\"glass\": \"gltf: ior 1.5168"), std::string::npos) << run.json;
+    EXPECT_EQ(photons.at("outcomes").at("stored"), photons.at("stored"));
+    EXPECT_EQ(json.at("glass").at(0).at("glass").get<std::string>().rfind("gltf: ior 1.5168", 0),
+              0u)
+        << run.json;
 }
 
 // The width of a PNG file, from its header.
@@ -222,42 +222,30 @@ TEST(CausticsCommand, ReferenceSitsBesideTheRenderAndPlacesTheHues) {
         SCOPED_TRACE(scene);
         const Written run = render({scene, "--reference"});
         EXPECT_EQ(png_width(run.png), 2u * 96u + 4u);
-        std::smatch found;
-        ASSERT_TRUE(std::regex_search(run.json, found,
-                                      std::regex("\"mean_delta_e00\": ([0-9.]+),\\s*"
-                                                 "\"caustic_pixels\": (\\d+)")))
-            << run.json;
-        EXPECT_GT(std::stoull(found[2]), 20u);
-        EXPECT_GT(std::stod(found[1]), 0.0);
-        const std::regex landing(
-            "\"hue\": \"([a-z]+)\", \"library_m\": (-?[0-9.]+), "
-            "\"reference_m\": (-?[0-9.]+|null), "
-            "\"difference_m\": (-?[0-9.]+|null)");
-        std::vector<std::smatch> hues;
-        for (std::sregex_iterator it(run.json.begin(), run.json.end(), landing), end; it != end;
-             ++it) {
-            hues.push_back(*it);
-        }
+        const nlohmann::json reference = nlohmann::json::parse(run.json).at("reference");
+        EXPECT_GT(reference.at("caustic_pixels").get<uint64_t>(), 20u);
+        EXPECT_GT(reference.at("mean_delta_e00").get<double>(), 0.0);
         if (std::string(scene) != "prism") {
-            EXPECT_TRUE(hues.empty()) << run.json;
+            EXPECT_FALSE(reference.contains("hues")) << run.json;
             continue;
         }
+        const nlohmann::json& hues = reference.at("hues");
         const char* names[] = {"red", "yellow", "green", "cyan", "blue", "magenta"};
         ASSERT_EQ(hues.size(), 6u) << run.json;
         for (size_t h = 0; h < hues.size(); ++h) {
             SCOPED_TRACE(names[h]);
-            EXPECT_EQ(hues[h][1], names[h]);
+            EXPECT_EQ(hues[h].at("hue"), names[h]);
             if (h > 0) {
-                EXPECT_GT(std::stod(hues[h][2]), std::stod(hues[h - 1][2]));
+                EXPECT_GT(hues[h].at("library_m"), hues[h - 1].at("library_m"));
             }
             if (h == 5) {
-                EXPECT_EQ(hues[h][3], "null");
+                EXPECT_TRUE(hues[h].at("reference_m").is_null());
                 continue;
             }
             if (h > 0) {
-                EXPECT_GT(std::stod(hues[h][3]), std::stod(hues[h - 1][3]));
+                EXPECT_GT(hues[h].at("reference_m"), hues[h - 1].at("reference_m"));
             }
-            EXPECT_LT(std::fabs(std::stod(hues[h][4])), 0.001);
+            EXPECT_LT(std::fabs(hues[h].at("difference_m").get<double>()), 0.001);
         }
     }
 }
