@@ -57,11 +57,17 @@ int main(int argc, char** argv) {
                            2.0;
         incidence = minimum_deviation_incidence(apex, mid);
         if (std::isnan(incidence)) {
-            char message[200];
-            std::snprintf(message, sizeof message,
-                          "--incidence \"min\": no ray has minimum deviation through an apex of "
-                          "%g deg at index %g (n sin(A/2) > 1); give an angle",
-                          options.apex_deg, mid);
+            // Then no ray gets through at any incidence either: A is at least
+            // twice the critical angle. An apex below that, to a tenth of a
+            // degree, lets the mid index through.
+            const double least_apex_that_fails = 2.0 * degrees(std::asin(1.0 / mid));
+            char message[300];
+            std::snprintf(
+                message, sizeof message,
+                "--incidence \"min\": no ray has minimum deviation through an apex of "
+                "%g deg at index %g (n sin(A/2) >= 1), and none of that index gets through "
+                "it at any incidence; give an --apex of at most %.1f",
+                options.apex_deg, mid, std::ceil(least_apex_that_fails * 10.0 - 1.0) / 10.0);
             return fail(message, kExitBadInput);
         }
     }

@@ -173,6 +173,32 @@ TEST(PrismCommand, PictureIsTheSizeAskedFor) {
     }
 }
 
+// A prism that no ray of the mid index gets through, at any incidence: the
+// apex suggested instead lets the run go on at minimum deviation.
+TEST(PrismCommand, AnApexNoRayGetsThroughSuggestsOneThatWorks) {
+    for (const std::vector<std::string>& scene :
+         {std::vector<std::string>{"--glass", "diamond"}, {"--apex", "120"}}) {
+        const std::string folder = make_temporary_folder();
+        std::vector<std::string> arguments = {"--photons", "1000", "--quiet", "--out",
+                                              folder + "/out.png"};
+        arguments.insert(arguments.end(), scene.begin(), scene.end());
+        const CommandResult refused = run_command(IRISFAN_PRISM_PATH, arguments);
+        EXPECT_EQ(refused.exit_code, 2) << refused.err;
+        const std::string hint = "give an --apex of at most ";
+        const size_t at = refused.err.find(hint);
+        ASSERT_NE(at, std::string::npos) << refused.err;
+        const std::string apex =
+            refused.err.substr(at + hint.size(), refused.err.find('\n') - at - hint.size());
+        arguments.insert(arguments.end(), {"--apex", apex});
+        if (scene[0] == "--apex") {
+            arguments.erase(arguments.end() - 4, arguments.end() - 2);  // the first --apex
+        }
+        const CommandResult taken = run_command(IRISFAN_PRISM_PATH, arguments);
+        EXPECT_EQ(taken.exit_code, 0) << "--apex " << apex << ": " << taken.err;
+        remove_folder(folder);
+    }
+}
+
 // The help CLI11 makes lists every option the README documents.
 TEST(PrismCommand, HelpListsEveryOption) {
     const char* const options[] = {"--photons N",
