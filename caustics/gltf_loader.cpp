@@ -207,8 +207,7 @@ const std::vector<std::string> supported_extensions = {
     "KHR_lights_punctual", "KHR_materials_transmission", "KHR_materials_ior",
     "KHR_materials_dispersion"};
 
-void parse(const std::string& path, tinygltf::Model* model) {
-    std::string bytes = read_file(path);
+void parse(const std::string& bytes, const std::string& path, tinygltf::Model* model) {
     bool binary = bytes.compare(0, 4, "glTF") == 0;
     check_json_nesting(bytes, binary);
 
@@ -883,11 +882,14 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
 
 }  // namespace
 
-bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error) {
+namespace {
+
+// Loads from the file's bytes, or from the file itself when bytes is null.
+bool load(const std::string* bytes, const std::string& path, Scene* scene, std::string* error) {
     *scene = Scene();
     try {
         tinygltf::Model model;
-        parse(path, &model);
+        parse(bytes ? *bytes : read_file(path), path, &model);
         build_scene(model, scene);
         scene->source = path;
         return true;
@@ -900,4 +902,15 @@ bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error) 
     }
     *scene = Scene();
     return false;
+}
+
+}  // namespace
+
+bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error) {
+    return load(nullptr, path, scene, error);
+}
+
+bool load_gltf_scene_from_bytes(const std::string& bytes, const std::string& path, Scene* scene,
+                                std::string* error) {
+    return load(&bytes, path, scene, error);
 }

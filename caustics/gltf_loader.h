@@ -15,3 +15,8 @@
 // set. On bad input returns false, leaves *scene empty, and *error says which
 // file and what is wrong.
 bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error);
+
+// The same for a file's bytes, already read: path names it in messages, and
+// its folder is where its buffers are found.
+bool load_gltf_scene_from_bytes(const std::string& bytes, const std::string& path, Scene* scene,
+                                std::string* error);

@@ -7,10 +7,14 @@
 # report) stops it with a non-zero status and leaves the input in
 # build/linux-i386-fuzz/findings/.
 #
-#   run_fuzzer.sh FUZZER_TARGET CORPUS_DIR
+#   run_fuzzer.sh FUZZER_TARGET CORPUS_DIR... [-FLAG=VALUE...]
+#
+# Each further argument goes to libFuzzer as it is: a folder of seeds, or a
+# flag of its own (a dictionary, an input's greatest length).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-fuzzer=$1 corpus=$2
+fuzzer=$1
+shift
 bash scripts/build linux-i386-fuzz --target "$fuzzer"
 findings=build/linux-i386-fuzz/findings
 mkdir -p "$findings"
@@ -19,5 +23,5 @@ trap 'rm -rf "$new_inputs"' EXIT
 export ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 # New inputs go to the first folder, so the committed corpus stays as it is.
 "build/linux-i386-fuzz/$fuzzer" -max_total_time="${IRISFAN_FUZZ_SECONDS:-60}" -timeout=10 \
-  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$new_inputs" "$corpus" 2>&1 |
+  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "$new_inputs" "$@" 2>&1 |
   grep -vE '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|NEW_FUNC'

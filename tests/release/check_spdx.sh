@@ -20,10 +20,10 @@ while IFS= read -r file; do
       tests/fuzz/corpus/*)
       continue ;;
     # The built-in scenes: the generator's output.
-    scenes/*.gltf | scenes/*.bin) continue ;;
+    scenes/*.gltf | scenes/*.bin | tests/fuzz/gltf_corpus/*) continue ;;
     *.c | *.cpp | *.h | *.js) line="// $spdx" ;;
     *.S | *.map) line="/* $spdx */" ;;
-    *.sh | *.awk | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.supp | scripts/* | .ci/*)
+    *.sh | *.awk | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.supp | *.dict | scripts/* | .ci/*)
       line="# $spdx" ;;
     *)
       echo "FAIL: $file: not known as source or not; sort it in $0" >&2
