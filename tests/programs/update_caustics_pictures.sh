@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
+# Renders the reference pictures of caustics_pictures_test.cpp again, with the
+# given irisfan-caustics, after a change that is meant to change them:
+#
+#   update_caustics_pictures.sh IRISFAN_CAUSTICS
+#
+# The arguments are the test's own; look at each picture before committing it.
+set -euo pipefail
+program=$(realpath "$1")
+cd "$(dirname "$0")/pictures"
+for scene in prism brilliant sphere; do
+  "$program" "$scene" --size 160x90 --photons 100000 --threads 4 --quiet --out "caustics-$scene.png"
+done
