@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "glass/glass_params.h"
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,13 @@ namespace {
 
 std::string number(double value) {
     return printf_string("%g", value);
+}
+
+// A value as given, in the fewest digits that read back as it: an n_d of
+// 1.0000001 is not the 1 that %g would make of it.
+std::string given_number(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 GlassVerdict fail(std::string* error, const std::string& message,
@@ -85,14 +93,15 @@ GlassVerdict choose_dispersion(const GlassRequest& request, GlassChoice* choice,
         return {};
     }
     if (!(request.n_d > kLeastIndex) || !std::isfinite(request.n_d)) {
-        return fail(
-            error, "n_d " + number(request.n_d) + " must be a number above " + number(kLeastIndex));
+        return fail(error, "n_d " + given_number(request.n_d) + " must be a number above " +
+                               number(kLeastIndex));
     }
     if (!(request.v_d > kLeastAbbeNumber) || !std::isfinite(request.v_d)) {
-        return fail(error, "Abbe number " + number(request.v_d) + " must be a number above " +
+        return fail(error, "Abbe number " + given_number(request.v_d) + " must be a number above " +
                                number(kLeastAbbeNumber));
     }
-    choice->glass = "Cauchy fit to n_d " + number(request.n_d) + ", V_d " + number(request.v_d);
+    choice->glass =
+        "Cauchy fit to n_d " + given_number(request.n_d) + ", V_d " + given_number(request.v_d);
     *glass = {Dispersion::by_cauchy, {}, cauchy_from_abbe(request.n_d, request.v_d)};
     return {};
 }
@@ -133,11 +142,16 @@ GlassVerdict choose_indices(const GlassRequest& request, GlassChoice* choice, st
     }
     choice->has_dispersion = true;
     choice->dispersion = glass;
-    // A glTF glass is given by its n_d and V_d; its formula meets them only
-    // nearly.
+    // A glass given by its n_d (--abbe, a glTF file) keeps it as given, and
+    // the V_d given with it: its formula meets them only nearly.
     const bool gltf = request.source == GlassRequest::gltf;
-    choice->n_d = gltf ? request.ior : index_d(glass);
-    choice->v_d = gltf ? gltf_abbe_number(request.dispersion) : abbe_number(glass);
+    const bool abbe = request.source == GlassRequest::abbe;
+    choice->n_d_given = gltf || abbe;
+    choice->v_d_given = abbe;
+    choice->n_d = gltf ? request.ior : abbe ? request.n_d : index_d(glass);
+    choice->v_d = gltf   ? gltf_abbe_number(request.dispersion)
+                  : abbe ? request.v_d
+                         : abbe_number(glass);
     choice->index_choice = request.index_choice;
     if (by_wavelengths) {
         choice->red_nm = request.red_nm;
@@ -210,7 +224,7 @@ GlassVerdict choose_boosts(const GlassRequest& request, GlassChoice* choice, std
 }  // namespace
 
 std::string gltf_glass_name(double ior, double dispersion) {
-    return "gltf: ior " + number(ior) + ", dispersion " + number(dispersion);
+    return "gltf: ior " + given_number(ior) + ", dispersion " + given_number(dispersion);
 }
 
 GlassVerdict choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error) {

@@ -62,6 +62,8 @@ struct GlassChoice {
     std::string source;           // the formula's source; empty when not from the catalogue
     bool has_dispersion = false;  // n_d, V_d, the dispersion and the wavelengths mean something
     double n_d = 0.0, v_d = 0.0;
+    // Each as given (--abbe, a glTF file's ior), not taken from a formula.
+    bool n_d_given = false, v_d_given = false;
     // The glass's index at every wavelength, for a host that refracts real
     // wavelengths with it.
     Dispersion dispersion{};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_glass_output.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "glass/catalogue.h"
@@ -27,14 +29,21 @@ std::string index_note(const GlassChoice& choice, bool red) {
     return "n at " + printf_string("%g", red ? choice.red_nm : choice.violet_nm) + " nm";
 }
 
+// n_d or V_d to as many decimals as a catalogue lists, or for a value given,
+// more where it needs them to read back as itself (1.0000001, not 1.00000).
+std::string d_line_text(double value, bool given, int decimals) {
+    const std::string listed = printf_string("%.*f", decimals, value);
+    return given && std::strtod(listed.c_str(), nullptr) != value ? shortest_double(value) : listed;
+}
+
 std::string format_table(const GlassChoice& choice, bool hue_detail) {
     std::string out = row("glass", choice.glass);
     if (!choice.source.empty()) {
         out += row("source", choice.source);
     }
     if (choice.has_dispersion) {
-        out += row("n_d", printf_string("%.5f", choice.n_d));
-        out += row("V_d", printf_string("%.2f", choice.v_d));
+        out += row("n_d", d_line_text(choice.n_d, choice.n_d_given, 5));
+        out += row("V_d", d_line_text(choice.v_d, choice.v_d_given, 2));
     }
     bool balance_shown = false;
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
@@ -76,6 +85,12 @@ std::string number_or_null(bool known, double value) {
     return known ? json_number(value, 9) : kJsonNull;
 }
 
+// The same for n_d or V_d, as given when given.
+std::string d_line_json(bool known, double value, bool given) {
+    return known && given && std::isfinite(value) ? shortest_double(value)
+                                                  : number_or_null(known, value);
+}
+
 std::vector<JsonMember> json_members(const GlassChoice& choice) {
     const bool d = choice.has_dispersion;
     const bool at_wavelengths = d && choice.index_choice == IndexChoice::wavelengths;
@@ -86,8 +101,8 @@ std::vector<JsonMember> json_members(const GlassChoice& choice) {
     return {
         {"glass", json_string(choice.glass)},
         {"source", choice.source.empty() ? kJsonNull : json_string(choice.source)},
-        {"n_d", number_or_null(d, choice.n_d)},
-        {"V_d", number_or_null(d, choice.v_d)},
+        {"n_d", d_line_json(d, choice.n_d, choice.n_d_given)},
+        {"V_d", d_line_json(d, choice.v_d, choice.v_d_given)},
         {"indices", !d               ? kJsonNull
                     : at_wavelengths ? json_string("wavelengths")
                                      : json_string("fit")},

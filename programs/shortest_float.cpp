@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-std::string shortest_float(float value) {
+namespace {
+
+template <typename Real>
+std::string shortest(Real value) {
     if (!std::isfinite(value)) {
-        return std::isnan(value) ? "nan" : value < 0.0f ? "-inf" : "inf";
+        return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
     }
     const std::string sign = std::signbit(value) ? "-" : "";
-    if (value == 0.0f) {
+    if (value == 0) {
         return sign + "0";
     }
     // The shortest digits that read back, as d.ddde±x, laid out here in the
@@ -39,4 +42,14 @@ std::string shortest_float(float value) {
     }
     const size_t point = static_cast<size_t>(exponent + 1);
     return sign + digits.substr(0, point) + "." + digits.substr(point);
+}
+
+}  // namespace
+
+std::string shortest_float(float value) {
+    return shortest(value);
+}
+
+std::string shortest_double(double value) {
+    return shortest(value);
 }

@@ -8,3 +8,6 @@
 #include <string>
 
 std::string shortest_float(float value);
+// The same for a double: a value given on the command line or in a file,
+// printed back as given (1.0000001, not 1.00000).
+std::string shortest_double(double value);

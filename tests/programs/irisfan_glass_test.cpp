@@ -195,6 +195,38 @@ TEST(Command, AbbeFitAndGivenIndicesPassThrough) {
     EXPECT_EQ(bits(given[1].second), bits(1.7f));
 }
 
+TEST(Command, GivenNdAndVdPrintedSoAsToReadBack) {
+    // Five decimals of n_d and two of V_d, as a catalogue lists them, but a
+    // value given reads back from what is printed: 1.0000001 to five places
+    // is the 1 that --abbe refuses.
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* n_d;
+        const char* v_d;
+    } cases[] = {
+        {{"--abbe", "1.0000001", "64"}, "1.0000001", "64.00"},
+        {{"--abbe", "1.00000000001", "64"}, "1.00000000001", "64.00"},
+        {{"--abbe", "1.5", "64.000001"}, "1.50000", "64.000001"},
+        {{"--abbe", "1.5", "64"}, "1.50000", "64.00"},
+        {{"crown"}, "1.51680", "64.17"},  // from the formula: as listed
+    };
+    for (const Case& c : cases) {
+        const CommandResult table = glass(c.arguments);
+        EXPECT_NE(table.out.find(std::string("\nn_d            ") + c.n_d + "\n"),
+                  std::string::npos)
+            << table.out;
+        EXPECT_NE(table.out.find(std::string("\nV_d            ") + c.v_d + "\n"),
+                  std::string::npos)
+            << table.out;
+    }
+    // The glass's name and the JSON give the value as given too.
+    const CommandResult json = glass({"--abbe", "1.0000001", "64", "--format", "json"});
+    EXPECT_NE(json.out.find("\"glass\": \"Cauchy fit to n_d 1.0000001, V_d 64\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"n_d\": 1.0000001,"), std::string::npos) << json.out;
+}
+
 // The printed outputs themselves, the table, the pairs, the JSON and the list,
 // are cases of their own in outputs/.
 TEST(Command, Help) {

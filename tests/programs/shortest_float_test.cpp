@@ -117,4 +117,35 @@ TEST(ShortestFloat, EveryFloatReadsBackAndNoFewerDigitsDo) {
     }
 }
 
+TEST(ShortestDouble, TheFewestDigitsThatReadBackAsTheDouble) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1.0000001, "1.0000001"},                   // 1.00000 to five places
+        {1.0 + DBL_EPSILON, "1.0000000000000002"},  // the least double above 1
+        {1.5168, "1.5168"},                         //
+        {0.1, "0.1"},                               //
+        {1e-5, "1e-5"},                             //
+        {64.0, "64"},                               //
+        {1e300, "1e300"},                           //
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shortest_double(c.value), c.text) << c.text;
+    }
+    std::mt19937_64 engine(7);
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t pattern = engine();
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        if (std::isfinite(value)) {
+            const std::string text = shortest_double(value);
+            const double read = std::strtod(text.c_str(), nullptr);
+            uint64_t back;
+            std::memcpy(&back, &read, sizeof back);
+            ASSERT_EQ(back, pattern) << text;
+        }
+    }
+}
+
 }  // namespace
