@@ -39,9 +39,9 @@ constexpr double spot_intensity = 20000.0;  // candela
 // The camera: camera_back beyond where the spectrum lands (away from the
 // prism) and camera_height above the table, looking at the point
 // camera_target_fraction of the way from the prism to the spectrum.
-constexpr double camera_back = 0.08;
-constexpr double camera_height = 0.06;
-constexpr double camera_target_fraction = 0.72;
+constexpr double camera_back = 0.05;
+constexpr double camera_height = 0.035;
+constexpr double camera_target_fraction = 0.84;
 constexpr double camera_yfov = 0.9;
 
 }  // namespace prism_scene
