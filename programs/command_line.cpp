@@ -41,25 +41,32 @@ bool is_option_word(const std::string& word) {
 
 // CLI11 takes the words after an option for its values, whatever they are:
 // where one of them names an option, or there are too few, the option is
-// refused here first. `--name=value` gives the first value in its word.
+// refused here first. `--name=value` gives the first value in its word, and
+// `--name=` none.
 void refuse_missing_values(const CLI::App& app, const std::vector<std::string>& words) {
     for (size_t k = 0; k < words.size() && words[k] != "--"; ++k) {
         const size_t equals = words[k].find('=');
         const std::string name = words[k].substr(0, equals);
         const CLI::Option* option = app.get_option_no_throw(name);
-        const int values = option != nullptr && option->nonpositional()
-                               ? option->get_items_expected_min()
-                               : 0;  // not an option, or a flag
-        if (values == 0) {
+        if (option == nullptr || !option->nonpositional()) {
             continue;
         }
-        const size_t count = static_cast<size_t>(values);
+        const size_t count = static_cast<size_t>(option->get_items_expected_min());
+        const std::string needs =
+            count == 0 ? " takes no value"
+                       : " needs " + (count == 1 ? "a value" : std::to_string(count) + " values") +
+                             " (" + option->get_type_name() + ")";
+        // "--name=" gives nothing: CLI11 would take the next word instead.
+        if (equals + 1 == words[k].size()) {
+            refuse_command_line(name + needs);
+        }
+        if (count == 0) {
+            continue;
+        }
         const size_t in_word = equals != std::string::npos && equals + 1 < words[k].size() ? 1 : 0;
         for (size_t value = 1; value + in_word <= count; ++value) {
             if (k + value >= words.size() || is_option_word(words[k + value])) {
-                refuse_command_line(name + " needs " +
-                                    (count == 1 ? "a value" : std::to_string(count) + " values") +
-                                    " (" + option->get_type_name() + ")");
+                refuse_command_line(name + needs);
             }
         }
         k += count - in_word;

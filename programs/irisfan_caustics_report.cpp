@@ -126,14 +126,9 @@ std::string scene_text(const CausticsReport& report) {
         if (!scene.materials[m].glass) {
             continue;
         }
-        const irisfan_params& p = report.glass->params[m];
-        text += printf_string("  glass \"%s\": %s (from %s)\n   ", scene.materials[m].name.c_str(),
+        text += printf_string("  glass \"%s\": %s (from %s)\n    ", scene.materials[m].name.c_str(),
                               report.glass->choices[m].glass.c_str(), from_words(report).c_str());
-        for (const IrisfanParameter& parameter : kIrisfanParameters) {
-            text += printf_string(is_index(parameter) ? " %s %.9g" : " %s %g", parameter.name,
-                                  static_cast<double>(p.*parameter.field));
-        }
-        text += "\n";
+        text += parameter_pairs(report.glass->params[m], " ") + "\n";
     }
     return text;
 }

@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
         index_hi = std::max(index_hi, refractive_index(reference->dispersion, kSpectrumFirst_nm));
     }
     setup.geometry = make_scene_geometry(apex, incidence, index_lo, index_hi);
+    const PrismAngles angles{options.apex_deg,
+                             options.incidence_min ? degrees(incidence) : options.incidence_deg,
+                             !options.incidence_min};
     double failing_nm = 0.0;
     if (reference != nullptr &&
         !reference_gets_through(setup.geometry, reference->dispersion, &failing_nm)) {
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
     if (!options.quiet) {
         std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
                      library.version());
-        std::fputs(table_head_text(setup, options.photons, options.seed).c_str(), table);
+        std::fputs(table_head_text(setup, options.photons, options.seed, angles).c_str(), table);
         std::fflush(table);
     }
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
@@ -142,7 +145,7 @@ int main(int argc, char** argv) {
     const RunResult run = run_scene(request);
     library.exit(nullptr, &setup.params);
 
-    RunReport report{&setup, &run, options.photons, options.seed, threads, nullptr, {}};
+    RunReport report{&setup, &run, options.photons, options.seed, threads, angles, nullptr, {}};
     BeamComparison comparison{};
     show_progress_step(&progress, "encoding the picture");
     Picture picture;

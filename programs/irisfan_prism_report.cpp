@@ -9,6 +9,7 @@
 #include "programs/irisfan_prism_reference_report.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
+#include "programs/shortest_float.h"
 #include "standin/printf_string.h"
 
 namespace {
@@ -65,20 +66,17 @@ std::string counted(uint64_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed) {
-    const SceneGeometry& scene = setup.geometry;
-    const irisfan_params& p = setup.params;
+std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed,
+                            const PrismAngles& angles) {
     std::string text = counted(photons, "photon");
-    text += printf_string(", seed %llu, apex %g deg, incidence %.6g deg\n",
-                          static_cast<unsigned long long>(seed), degrees(scene.apex),
-                          degrees(scene.incidence));
-    // The indices to nine digits, the boosts as %g gives them.
-    for (const IrisfanParameter& parameter : kIrisfanParameters) {
-        text += printf_string(is_index(parameter) ? "%s%s %.9g" : "%s%s %g",
-                              &parameter == kIrisfanParameters ? "" : "  ", parameter.name,
-                              static_cast<double>(p.*parameter.field));
-    }
-    text += "\n\n";
+    // An angle given is echoed as given: the shortest decimal of its double.
+    const std::string incidence = angles.incidence_given
+                                      ? shortest_double(angles.incidence_deg)
+                                      : printf_string("%.6g", angles.incidence_deg);
+    text += printf_string(", seed %llu, apex %s deg, incidence %s deg\n",
+                          static_cast<unsigned long long>(seed),
+                          shortest_double(angles.apex_deg).c_str(), incidence.c_str());
+    text += parameter_pairs(setup.params, "  ") + "\n\n";
     return text;
 }
 
@@ -133,13 +131,11 @@ std::string table_text(const RunReport& report) {
 
 std::string json_text(const RunReport& report) {
     const RunTotals& totals = report.run->totals;
-    const SceneGeometry& scene = report.setup->geometry;
-    // The parameters as the 32-bit floats the host holds, to nine digits.
+    // The parameters as the 32-bit floats the host holds, each the shortest
+    // decimal that reads back as its float.
     std::vector<JsonMember> params;
     for (const IrisfanParameter& parameter : kIrisfanParameters) {
-        params.push_back(
-            {parameter.name,
-             json_number(static_cast<double>(report.setup->params.*parameter.field), 9)});
+        params.push_back({parameter.name, json_float(report.setup->params.*parameter.field)});
     }
     std::vector<std::string> bands;
     for (int b = 0; b < kBandCount; ++b) {
@@ -166,8 +162,10 @@ std::string json_text(const RunReport& report) {
     std::vector<JsonMember> members = {
         {"photons", json_whole(report.photons)},
         {"seed", json_whole(report.seed)},
-        {"apex_deg", json_number(degrees(scene.apex), kJsonDigits)},
-        {"incidence_deg", json_number(degrees(scene.incidence), kJsonDigits)},
+        {"apex_deg", shortest_double(report.angles.apex_deg)},
+        {"incidence_deg", report.angles.incidence_given
+                              ? shortest_double(report.angles.incidence_deg)
+                              : json_number(report.angles.incidence_deg, kJsonDigits)},
         {"params", json_object(params)},
         {"bands", json_array_of_lines(bands)},
         {"energy_in", json_triple(totals.energy_in)},

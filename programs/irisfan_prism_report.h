@@ -7,12 +7,22 @@
 #include "prism/beam_comparison.h"
 #include "prism/run_scene.h"
 
+// The prism's angles as the command line gave them, the incidence of minimum
+// deviation as worked out: a tiny angle given in degrees would not come back
+// the same from the scene's radians.
+struct PrismAngles {
+    double apex_deg;
+    double incidence_deg;
+    bool incidence_given;  // else the incidence of minimum deviation
+};
+
 struct RunReport {
     const SceneSetup* setup;
     const RunResult* run;
     uint64_t photons;
     uint64_t seed;
     unsigned threads;
+    PrismAngles angles;
     // With a reference beam: the comparison, and the glass's name.
     const BeamComparison* comparison = nullptr;
     std::string reference_glass;
@@ -37,7 +47,8 @@ std::string counted(uint64_t count, const char* noun);
 
 // The table's first lines, known before the run: the photons, the seed, the
 // scene and the parameters; printed before the progress bar.
-std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed);
+std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed,
+                            const PrismAngles& angles);
 // The rest, from the run's results.
 std::string table_text(const RunReport& report);
 std::string json_text(const RunReport& report);

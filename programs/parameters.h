@@ -12,3 +12,7 @@ std::string parameter_option(const IrisfanParameter& parameter);
 
 // The two indices of refraction, as against the three boosts.
 bool is_index(const IrisfanParameter& parameter);
+
+// "ior_red 1.513  ior_magenta 1.531  ...": each parameter's name and value
+// (the shortest decimal that reads back as its float), `separator` between.
+std::string parameter_pairs(const irisfan_params& params, const std::string& separator);

@@ -8,18 +8,19 @@
 
 namespace {
 
+// The shortest digits that read back, from to_chars as d.ddde±x, laid out
+// as the programs print them.
 template <typename Real>
-std::string shortest(Real value) {
+std::string shortest_decimal_of(Real value) {
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
     }
-    const std::string sign = std::signbit(value) ? "-" : "";
+    // Zero is 0 whatever its sign, which reads back as the same value.
     if (value == 0) {
-        return sign + "0";
+        return "0";
     }
-    // The shortest digits that read back, as d.ddde±x, laid out here in the
-    // form the programs print.
-    char text[32];
+    const std::string sign = std::signbit(value) ? "-" : "";
+    char text[48];
     const std::to_chars_result written = std::to_chars(
         text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific);
     *written.ptr = '\0';
@@ -47,9 +48,9 @@ std::string shortest(Real value) {
 }  // namespace
 
 std::string shortest_float(float value) {
-    return shortest(value);
+    return shortest_decimal_of(value);
 }
 
 std::string shortest_double(double value) {
-    return shortest(value);
+    return shortest_decimal_of(value);
 }

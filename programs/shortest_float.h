@@ -2,7 +2,7 @@
 // How both programs print a parameter: the fewest significant digits that
 // read back as the same 32-bit float, written out in place (100, 0.001) from
 // 1e-4 to below 1e16 and in e-notation (1e-5, 3.4028235e38) beyond. Zero is
-// 0 or -0; not finite, inf, -inf or nan.
+// 0, of either sign; not finite, inf, -inf or nan.
 #pragma once
 
 #include <string>

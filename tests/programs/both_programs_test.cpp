@@ -235,4 +235,25 @@ TEST(BothPrograms, HelpAndVersionTakeNoValue) {
     }
 }
 
+// An empty value after "=" is no value: the next word is not taken for it.
+TEST(BothPrograms, AnEmptyValueAfterEqualsIsNone) {
+    struct Case {
+        Arguments prism;
+        Arguments glass;
+        const char* message;
+        const char* glass_message = nullptr;
+    } cases[] = {
+        {{"--ior-red=", "1.5"},
+         {"--ior-magenta", "1.6", "--ior-red=", "1.5"},
+         "--ior-red needs a value (X)"},
+        {{"--quiet="}, {"--list="}, "--quiet takes no value", "--list takes no value"},
+    };
+    for (const Case& c : cases) {
+        const std::string glass_message = c.glass_message != nullptr ? c.glass_message : c.message;
+        EXPECT_EQ(prism(c.prism).err,
+                  "irisfan-prism: " + std::string(c.message) + " (see --help)\n");
+        EXPECT_EQ(glass(c.glass).err, "irisfan-glass: " + glass_message + " (see --help)\n");
+    }
+}
+
 }  // namespace

@@ -24,7 +24,7 @@ json="$work/one.json"
 jq -e '
   .photons == 300000 and .seed == 5 and .apex_deg == 60 and
   (.incidence_deg > 49.5 and .incidence_deg < 49.6) and
-  .params == {"ior_red": 1.51300001, "ior_magenta": 1.53100002,
+  .params == {"ior_red": 1.513, "ior_magenta": 1.531,
               "boost_yellow": 0, "boost_cyan": 0, "boost_magenta": 0} and
   (.bands | length) == 10 and
   ([.bands[].photons] | add) == .photons and .lost_tir == 0 and
@@ -74,7 +74,7 @@ SCENES
 "$prism" --photons 20000 --size 320x180 --quiet --ior-red 1.6 --ior-magenta=1.65 \
   --boost-cyan 2 --sampling random --out "$work/given.png" --json "$work/given.json" ||
   fail "run with given parameters"
-jq -e '.params == {"ior_red": 1.60000002, "ior_magenta": 1.64999998,
+jq -e '.params == {"ior_red": 1.6, "ior_magenta": 1.65,
                    "boost_yellow": 0, "boost_cyan": 2, "boost_magenta": 0} and
   (.bands[0].entry_index > 1.6 and .bands[0].entry_index < 1.605) and
   (.bands[9].entry_index > 1.645 and .bands[9].entry_index < 1.65)' \

@@ -199,6 +199,31 @@ TEST(PrismCommand, AnApexNoRayGetsThroughSuggestsOneThatWorks) {
     }
 }
 
+// The table echoes each number as the shortest decimal that reads back: the
+// parameters as irisfan-glass prints them, an angle given as it was given,
+// and zero as 0 whatever its sign.
+TEST(PrismCommand, PrintsNumbersThatReadBack) {
+    const std::string folder = make_temporary_folder();
+    const CommandResult run =
+        run_command(IRISFAN_PRISM_PATH,
+                    {"--photons", "10", "--size", "16x16", "--glass", "crown", "--incidence",
+                     "1e-320", "--boost-cyan", "-0", "--out", folder + "/out.png"});
+    remove_folder(folder);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const CommandResult glass = run_command(IRISFAN_GLASS_PATH, {"crown", "--format", "pairs"});
+    ASSERT_EQ(glass.exit_code, 0) << glass.err;
+    // irisfan-glass's pairs, one a line, as the table's one line.
+    std::string pairs;
+    for (char c : glass.out.substr(0, glass.out.size() - 1)) {
+        pairs += c == '\n' ? std::string("  ") : std::string(1, c);
+    }
+    const size_t cyan = pairs.find("boost_cyan ");
+    pairs.replace(cyan, pairs.find("  ", cyan) - cyan, "boost_cyan 0");
+    EXPECT_NE(run.out.find(", incidence 1e-320 deg\n" + pairs + "\n"), std::string::npos)
+        << pairs << " in\n"
+        << run.out;
+}
+
 // The help CLI11 makes lists every option the README documents.
 TEST(PrismCommand, HelpListsEveryOption) {
     const char* const options[] = {"--photons N",

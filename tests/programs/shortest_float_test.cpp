@@ -92,7 +92,7 @@ TEST(ShortestFloat, TheFewestDigitsThatReadBackInPlaceOrInENotation) {
         {0x1p90f, "1.2379401e27"},                      // ...400 misses below 2^90
         {FLT_MAX, "3.4028235e38"},                      // 4e38 would be infinite
         {-2.5f, "-2.5"},                                //
-        {-0.0f, "-0"},                                  //
+        {-0.0f, "0"},                                   // the sign of zero says nothing here
         {0.0f, "0"},                                    //
     };
     for (const Case& c : cases) {
