@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     std::string out;
     if (line.list) {
-        out = format_catalogue();
+        out = format_catalogue(line.format);
     } else if (!line.gltf_file.empty()) {
         std::vector<MaterialGlass> materials;
         std::string error;

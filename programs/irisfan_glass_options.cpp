@@ -94,10 +94,9 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
                            range_text(kBoostRange) + "; default: balanced by --white)")
             ->type_name("Y C M")
             ->transform(real_in(kBoostRange));
-    CLI::Option* format = app.add_option("--format", line->format,
-                                         "table (default), pairs (name value lines) or json")
-                              ->type_name("F")
-                              ->transform(keyword_in({"table", "pairs", "json"}));
+    app.add_option("--format", line->format, "table (default), pairs (name value lines) or json")
+        ->type_name("F")
+        ->transform(keyword_in({"table", "pairs", "json"}));
     CLI::Option* list =
         add_flag_option(app, "--list", &line->list,
                         "the catalogue, with n_d, V_d and the wavelengths each formula is "
@@ -118,10 +117,10 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
     }
     index_options[0]->needs(index_options[1]);
     index_options[1]->needs(index_options[0]);
-    fit->excludes(index_choice)->excludes(red_nm)->excludes(violet_nm);
+    fit->excludes(red_nm)->excludes(violet_nm);
     white->excludes(boosts);
     for (CLI::Option* option : {name, abbe, gltf, index_options[0], index_options[1], red_nm,
-                                violet_nm, index_choice, fit, white, boosts, format}) {
+                                violet_nm, index_choice, fit, white, boosts}) {
         list->excludes(option);
     }
 
@@ -154,8 +153,12 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
             }
             request.index_choice = IndexChoice::wavelengths;
         }
-        if (line->show_fit) {
-            request.index_choice = IndexChoice::fit;
+        // --fit asks for the fit, as --indices fit does.
+        if (line->show_fit && request.index_choice != IndexChoice::fit) {
+            refuse_command_line("--indices excludes --fit, but for --indices fit");
+        }
+        if (line->list && line->format == OutputFormat::pairs) {
+            refuse_command_line("--format pairs excludes --list: the catalogue is a table or json");
         }
     });
 }

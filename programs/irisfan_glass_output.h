@@ -26,5 +26,6 @@ struct MaterialGlass {
 std::string format_materials(const std::string& file, const std::vector<MaterialGlass>& materials,
                              OutputFormat format, bool hue_detail = false);
 
-// The catalogue, one glass a line, with n_d, V_d and the formula's source.
-std::string format_catalogue();
+// The catalogue, one glass a line, with n_d, V_d, the wavelengths its
+// formula is given for and its source; or as JSON.
+std::string format_catalogue(OutputFormat format);

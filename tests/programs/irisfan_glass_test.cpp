@@ -163,6 +163,7 @@ TEST(Command, WavelengthsChooseWhereTheIndicesAreTaken) {
         {{"dense-flint"}, fit.ior_red, fit.ior_magenta},
         {{"dense-flint", "--fit"}, fit.ior_red, fit.ior_magenta},
         {{"dense-flint", "--indices", "fit"}, fit.ior_red, fit.ior_magenta},
+        {{"dense-flint", "--indices", "fit", "--fit"}, fit.ior_red, fit.ior_magenta},
         {{"dense-flint", "--indices", "wavelengths"},
          refractive_index(flint, 700.0),
          refractive_index(flint, 400.0)},
