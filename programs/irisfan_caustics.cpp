@@ -55,6 +55,7 @@ struct PhaseClock {
 }  // namespace
 
 int main(int argc, char** argv) {
+    buffer_standard_output();
     CausticsOptions options;
     std::string error;
     const Parsed parsed = parse_caustics_options(argc, argv, &options, &error);
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(table, "%s: %s, version %d\n", kProgram, library_path.c_str(),
                      library.version());
         std::fputs(scene_text(report).c_str(), table);
-        std::fflush(table);
+        flush_as_it_goes(table);
     }
 
     library.set_module_handle(standin_self_module());

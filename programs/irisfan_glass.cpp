@@ -49,6 +49,7 @@ bool choose_gltf_materials(const GlassCommandLine& line, std::vector<MaterialGla
 }  // namespace
 
 int main(int argc, char** argv) {
+    buffer_standard_output();
     const char program[] = "irisfan-glass";
     GlassCommandLine line;
     std::string text;

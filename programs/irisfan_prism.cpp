@@ -34,6 +34,7 @@ int fail(const std::string& message, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    buffer_standard_output();
     PrismOptions options;
     std::string error;
     const Parsed parsed = parse_prism_options(argc, argv, &options, &error);
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
         std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
                      library.version());
         std::fputs(table_head_text(setup, options.photons, options.seed, angles).c_str(), table);
-        std::fflush(table);
+        flush_as_it_goes(table);
     }
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,

@@ -257,3 +257,11 @@ bool replace_file(const std::string& temporary, const std::string& path, std::st
 void remove_file(const std::string& path) {
     unlink(path.c_str());
 }
+
+void clear_stream_failure() {
+    errno = 0;
+}
+
+std::string stream_failure_reason() {
+    return errno != 0 ? std::strerror(errno) : "";
+}

@@ -62,6 +62,12 @@ bool replace_file(const std::string& temporary, const std::string& path, std::st
 // Removes a temporary file; nothing is said when it cannot be.
 void remove_file(const std::string& path);
 
+// For a write through the C library's streams (the programs' printed
+// output): forgets the last failure, then gives the system's reason for one
+// since, empty when there was none.
+void clear_stream_failure();
+std::string stream_failure_reason();
+
 // --- The core's record of temporary files, which the seams' interrupt
 // handlers read. A slot is filled once and never reused, so a handler on any
 // thread reads a path that nothing is rewriting.

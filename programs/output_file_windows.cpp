@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "programs/output_file_seam.h"
@@ -254,4 +256,19 @@ bool replace_file(const std::string& temporary, const std::string& path, std::st
 
 void remove_file(const std::string& path) {
     DeleteFileA(path.c_str());
+}
+
+void clear_stream_failure() {
+    SetLastError(0);
+    errno = 0;
+}
+
+std::string stream_failure_reason() {
+    // The C runtime's errno says little of some failures (a pipe with no
+    // reader is EINVAL, "Invalid argument"): the system's own error first.
+    const DWORD error = GetLastError();
+    if (error != 0) {
+        return system_message(error);
+    }
+    return errno != 0 ? std::strerror(errno) : "";
 }

@@ -1,25 +1,57 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/program_exit.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "programs/output_file_seam.h"
+
+namespace {
+
+// The reason standard output first failed with, flushed as the program went:
+// after a failed write the Windows C runtime drops what it could not write,
+// and a later flush fails again with no reason.
+std::string first_failure;
+
+// Flushes `stream`; on failure gives the system's reason, if it has one.
+bool flushed(std::FILE* stream, std::string* reason) {
+    clear_stream_failure();
+    if (std::fflush(stream) == 0 && !std::ferror(stream)) {
+        return true;
+    }
+    *reason = stream_failure_reason();
+    return false;
+}
+
+}  // namespace
 
 int report_failure(const char* program, const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     return status;
 }
 
+void buffer_standard_output() {
+    // Room for all that any of the programs prints.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+}
+
+void flush_as_it_goes(std::FILE* stream) {
+    std::string reason;
+    if (!flushed(stream, &reason) && stream == stdout && first_failure.empty()) {
+        first_failure = reason;
+    }
+}
+
 int finish_standard_output(const char* program, int status) {
-    errno = 0;
     // The write that failed may have been an earlier one, whose reason the
-    // flush, trying again, brings back.
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+    // flush, trying again, brings back, or one flushed as the program went.
+    std::string reason;
+    if (flushed(stdout, &reason)) {
         return status;
     }
-    const int error = errno;
+    if (!first_failure.empty()) {
+        reason = first_failure;
+    }
     return report_failure(program,
-                          std::string("cannot write standard output") +
-                              (error != 0 ? std::string(": ") + std::strerror(error) : ""),
+                          "cannot write standard output" + (reason.empty() ? "" : ": " + reason),
                           kExitFailed);
 }

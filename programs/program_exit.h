@@ -2,6 +2,7 @@
 // How the programs end: their exit statuses, and the line that says why.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // The exit statuses of the programs.
@@ -10,6 +11,17 @@ constexpr int kExitFailed = 1;    // the work could not be done: a library, a fi
 
 // Prints `PROGRAM: MESSAGE` to standard error and returns `status`.
 int report_failure(const char* program, const std::string& message, int status);
+
+// Holds what the program prints to standard output until it flushes it
+// (flush_as_it_goes, finish_standard_output), where a failed write is caught
+// with its reason: writing as it goes, the Windows C runtime (unbuffered on a
+// device, a console) would lose the reason by the end. Called first in main.
+void buffer_standard_output();
+
+// Flushes what the program has printed to `stream` so far (the table's head,
+// before a long run); a failure of standard output is kept, with its reason,
+// for finish_standard_output to report.
+void flush_as_it_goes(std::FILE* stream);
 
 // Flushes standard output and returns `status`; when a write to it failed (a
 // full disk, a pipe nobody reads), says so, `PROGRAM: cannot write standard
