@@ -15,7 +15,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 fuzzer=$1
 shift
-bash scripts/build linux-i386-fuzz --target "$fuzzer"
+# Fuzzers may run side by side (tests/suites); their one build tree is built
+# by one of them at a time.
+mkdir -p build
+flock build/linux-i386-fuzz.lock bash scripts/build linux-i386-fuzz --target "$fuzzer"
 findings=build/linux-i386-fuzz/findings
 mkdir -p "$findings"
 new_inputs=$(mktemp -d)
