@@ -321,8 +321,10 @@ CLI::Validator keyword_in(const std::vector<std::string>& keywords) {
     return CLI::Validator(
         [keywords](std::string& text) {
             std::string listed;
+            // Without regard to case, as every keyword and glass name is.
+            const std::string lowered = CLI::detail::to_lower(text);
             for (size_t k = 0; k < keywords.size(); ++k) {
-                if (text == keywords[k]) {
+                if (lowered == keywords[k]) {
                     text = std::to_string(k);
                     return std::string();
                 }

@@ -86,5 +86,6 @@ std::string whole_refusal(const std::string& text, const WholeRange& range);
 // here reads it.
 CLI::Validator real_in(const RealRange& range);
 CLI::Validator whole_in(const WholeRange& range);
-// One of `keywords`, for an enumeration's field: the value becomes its index.
+// One of `keywords` (written in lower case), in any case, for an
+// enumeration's field: the value becomes its index.
 CLI::Validator keyword_in(const std::vector<std::string>& keywords);

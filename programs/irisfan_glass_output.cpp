@@ -160,13 +160,13 @@ std::string format_catalogue(OutputFormat format) {
     if (format == OutputFormat::json) {
         std::vector<std::string> glasses;
         for (const CatalogueGlass& glass : glass_catalogue()) {
-            glasses.push_back(json_object(
-                {{"glass", json_string(glass.name)},
-                 {"n_d", json_number(index_d(glass.dispersion), 9)},
-                 {"V_d", json_number(abbe_number(glass.dispersion), 9)},
-                 {"formula_nm", json_array({json_number(glass.shortest_nm, 9),
-                                            json_number(glass.longest_nm, 9)})},
-                 {"source", json_string(glass.source)}}));
+            glasses.push_back(
+                json_object({{"glass", json_string(glass.name)},
+                             {"n_d", json_number(index_d(glass.dispersion), 9)},
+                             {"V_d", json_number(abbe_number(glass.dispersion), 9)},
+                             {"formula_nm", json_array({json_number(glass.shortest_nm, 9),
+                                                        json_number(glass.longest_nm, 9)})},
+                             {"source", json_string(glass.source)}}));
         }
         return json_document({{"glasses", json_array_of_lines(glasses)}});
     }

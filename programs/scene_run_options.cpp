@@ -9,7 +9,8 @@
 CLI::Validator picture_size() {
     return CLI::Validator(
         [](std::string& text) {
-            const size_t cross = text.find('x');
+            // x in any case, as every keyword is.
+            const size_t cross = text.find_first_of("xX");
             if (cross == std::string::npos) {
                 return "\"" + text + "\": not of the form WxH";
             }
@@ -25,7 +26,7 @@ CLI::Validator picture_size() {
 }
 
 void read_picture_size(const std::string& text, int* width, int* height) {
-    const size_t cross = text.find('x');
+    const size_t cross = text.find_first_of("xX");
     *width = std::atoi(text.substr(0, cross).c_str());
     *height = std::atoi(text.substr(cross + 1).c_str());
 }

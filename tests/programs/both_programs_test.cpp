@@ -256,4 +256,18 @@ TEST(BothPrograms, AnEmptyValueAfterEqualsIsNone) {
     }
 }
 
+// Every keyword value is read without regard to case, as glass names are.
+TEST(BothPrograms, ReadKeywordsInAnyCase) {
+    const std::string folder = make_temporary_folder();
+    const CommandResult by_prism = run_command(
+        IRISFAN_PRISM_PATH, {"--photons", "100", "--quiet", "--glass", "CROWN", "--indices",
+                             "WAVELENGTHS", "--sampling", "Random", "--incidence", "MIN", "--size",
+                             "16X16", "--out", folder + "/out.png"});
+    EXPECT_EQ(by_prism.exit_code, 0) << by_prism.err;
+    remove_folder(folder);
+    const CommandResult by_glass = glass({"Crown", "--indices", "Wavelengths", "--format", "JSON"});
+    EXPECT_EQ(by_glass.exit_code, 0) << by_glass.err;
+    EXPECT_EQ(by_glass.out, glass({"crown", "--indices", "wavelengths", "--format", "json"}).out);
+}
+
 }  // namespace
