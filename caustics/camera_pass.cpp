@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "caustics/direct_light.h"
+#include "caustics/portable_trig.h"
+#include "caustics/snell.h"
 #include "glass/angle.h"
 
 namespace {
@@ -112,16 +114,13 @@ struct EyeRays {
         const double index = camera.glass_index[triangle.material];
         const double eta = from_front ? 1.0 / index : index;
         const double cos_i = -dot(ray.direction, normal);
-        const double sin_t_sq = eta * eta * (1.0 - cos_i * cos_i);
-        double reflected = 1.0;
-        if (sin_t_sq < 1.0) {
-            const double cos_t = std::sqrt(1.0 - sin_t_sq);
-            reflected = fresnel_reflectance(cos_i, cos_t, eta);
+        Vec3 refracted;
+        double reflected = 1.0;  // all of it, on total internal reflection
+        if (refract_direction(ray.direction, normal, eta, &refracted)) {
+            reflected = fresnel_reflectance(cos_i, -dot(refracted, normal), eta);
             const Rgb through = scaled(throughput, 1.0 - reflected);
             if (largest(through) >= kLeastThroughput) {
-                const Vec3 refracted =
-                    normalize(ray.direction * eta + normal * (eta * cos_i - cos_t));
-                follow({point - normal * offset, refracted}, through, glass_hits + 1);
+                follow({point - normal * offset, normalize(refracted)}, through, glass_hits + 1);
             }
         }
         const Rgb mirrored = scaled(throughput, reflected);
@@ -147,7 +146,7 @@ CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& se
     const double offset = kOffsetShare * scene_size(scene);
     const Camera& eye = scene.camera;
     const Vec3 right = normalize(cross(eye.forward, eye.up));
-    const double half_height = std::tan(eye.yfov / 2.0);
+    const double half_height = portable_tan(eye.yfov / 2.0);
     const double half_width = half_height * settings.width / settings.height;
     const int across = std::max(1, settings.rays_across);
     const Rgb share = {1.0 / (across * across), 1.0 / (across * across), 1.0 / (across * across)};

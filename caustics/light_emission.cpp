@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "caustics/light_falloff.h"
+#include "caustics/portable_trig.h"
 #include "glass/angle.h"
 
 namespace {
@@ -98,7 +99,7 @@ Emitter make_emitter(const Light& light, const Sphere& glass, const Sphere& scen
     // A spot whose cone is the narrower sends into its own cone instead: every
     // direction lit that meets the glass lies in both.
     if (light.kind == LightKind::spot) {
-        const double cos_outer = std::cos(light.outer_cone);
+        const double cos_outer = portable_cos(light.outer_cone);
         if (cos_outer > e.cos_max) {
             e.axis = light.direction;
             e.cos_max = cos_outer;
@@ -119,7 +120,8 @@ EmittedPhoton emit_photon(const Emitter& emitter, double u, double v) {
     if (light.kind == LightKind::directional) {
         // Uniform over the disc: the radius goes as the root of the draw.
         const double r = emitter.disc_radius * std::sqrt(u);
-        photon.origin = emitter.disc_centre + a * (r * std::cos(phi)) + b * (r * std::sin(phi));
+        photon.origin =
+            emitter.disc_centre + a * (r * portable_cos(phi)) + b * (r * portable_sin(phi));
         photon.direction = light.direction;
         const double scale = light.intensity * kPi * emitter.disc_radius * emitter.disc_radius;
         photon.power = {colour.r * scale, colour.g * scale, colour.b * scale};
@@ -129,8 +131,8 @@ EmittedPhoton emit_photon(const Emitter& emitter, double u, double v) {
     const double cos_theta = 1.0 - u * (1.0 - emitter.cos_max);
     const double sin_theta = std::sqrt(std::max(0.0, 1.0 - cos_theta * cos_theta));
     photon.origin = light.position;
-    photon.direction = normalize(emitter.axis * cos_theta + a * (sin_theta * std::cos(phi)) +
-                                 b * (sin_theta * std::sin(phi)));
+    photon.direction = normalize(emitter.axis * cos_theta + a * (sin_theta * portable_cos(phi)) +
+                                 b * (sin_theta * portable_sin(phi)));
     const double scale =
         light.intensity * spot_falloff(light, photon.direction) * emitter.solid_angle;
     photon.power = {colour.r * scale, colour.g * scale, colour.b * scale};

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "caustics/portable_trig.h"
+
 namespace {
 
 // Keeps a spot whose two cones meet from dividing by zero: its edge is then
@@ -16,8 +18,9 @@ double spot_falloff(const Light& light, Vec3 towards) {
     if (light.kind != LightKind::spot) {
         return 1.0;
     }
-    const double cos_outer = std::cos(light.outer_cone);
-    const double scale = 1.0 / std::max(kLeastConeSpread, std::cos(light.inner_cone) - cos_outer);
+    const double cos_outer = portable_cos(light.outer_cone);
+    const double scale =
+        1.0 / std::max(kLeastConeSpread, portable_cos(light.inner_cone) - cos_outer);
     const double ramp = std::clamp((dot(light.direction, towards) - cos_outer) * scale, 0.0, 1.0);
     return ramp * ramp;
 }

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: Apache-2.0
+// The host's own sine, cosine and tangent against the C library's, which
+// rounds correctly or nearly so: within a few units in the last place over
+// every quadrant and the arguments the host takes (angles of a turn, cones,
+// fields of view), and exact where the value is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "caustics/portable_trig.h"
+#include "glass/angle.h"
+
+namespace {
+
+// Units in the last place of `expected` between the two, with a floor of
+// one unit at 1 for values near zero, where a sine's relative error is
+// meaningless.
+double ulps_apart(double value, double expected) {
+    const double unit = std::nextafter(std::fmax(std::fabs(expected), 0x1p-1), INFINITY) -
+                        std::fmax(std::fabs(expected), 0x1p-1);
+    return std::fabs(value - expected) / unit;
+}
+
+TEST(PortableTrig, AgreesWithTheCLibraryWithinAFewUnits) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> turn(-4.0 * kPi, 4.0 * kPi);
+    double worst = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        const double x = i < 1000 ? i * (kPi / 500.0) : turn(random);
+        worst = std::fmax(worst, ulps_apart(portable_sin(x), std::sin(x)));
+        worst = std::fmax(worst, ulps_apart(portable_cos(x), std::cos(x)));
+        // Off the poles, where a unit of x moves tan by many of its own.
+        if (std::fabs(std::cos(x)) > 0.01) {
+            EXPECT_LE(ulps_apart(portable_tan(x), std::tan(x)), 8.0) << x;
+        }
+    }
+    EXPECT_LE(worst, 2.0);
+    // Far out, the reduction by pi / 2 in two parts still holds.
+    for (const double x : {1e3, 12345.678, 1e6}) {
+        EXPECT_LE(ulps_apart(portable_sin(x), std::sin(x)), 4.0) << x;
+        EXPECT_LE(ulps_apart(portable_cos(x), std::cos(x)), 4.0) << x;
+    }
+}
+
+TEST(PortableTrig, ExactWhereTheValueIs) {
+    EXPECT_EQ(portable_sin(0.0), 0.0);
+    EXPECT_EQ(portable_cos(0.0), 1.0);
+    EXPECT_EQ(portable_tan(0.0), 0.0);
+    EXPECT_EQ(portable_sin(-0.25), -portable_sin(0.25));
+    EXPECT_EQ(portable_cos(-0.25), portable_cos(0.25));
+}
+
+}  // namespace
