@@ -71,7 +71,8 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
         ->type_name("S")
         ->transform(whole_in(kSeedRange));
     app.add_option("--out", options->out, "the picture (default caustics.png)")
-        ->type_name("FILE.png");
+        ->type_name("FILE.png")
+        ->check(png_name());
     app.add_option("--json", options->json,
                    "also write what the run did as JSON: the scene, its glass, the photons and "
                    "their outcomes, the time of each phase (default: none)")

@@ -128,7 +128,9 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
                             ->type_name("X")
                             ->transform(real_in(range));
     }
-    app.add_option("--out", options->out, "the picture (default prism.png)")->type_name("FILE.png");
+    app.add_option("--out", options->out, "the picture (default prism.png)")
+        ->type_name("FILE.png")
+        ->check(png_name());
     app.add_option("--json", options->json, "also write the table as JSON (default: none)")
         ->type_name("FILE");
     std::string size_given;

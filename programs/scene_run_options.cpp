@@ -25,6 +25,29 @@ CLI::Validator picture_size() {
         "");
 }
 
+CLI::Validator png_name() {
+    return CLI::Validator(
+        [](std::string& text) {
+            static const char* const kOtherFormats[] = {
+                "jpg",  "jpeg", "jpe", "jfif", "gif", "bmp", "tif", "tiff", "webp",
+                "tga",  "ppm",  "pgm", "pbm",  "pnm", "exr", "hdr", "avif", "heic",
+                "heif", "jxl",  "jp2", "ico",  "svg", "pdf", "eps", "psd",  "qoi"};
+            const size_t dot = text.rfind('.');
+            if (dot == std::string::npos || text.find_first_of("/\\", dot) != std::string::npos) {
+                return std::string();
+            }
+            const std::string extension = CLI::detail::to_lower(text.substr(dot + 1));
+            for (const char* other : kOtherFormats) {
+                if (extension == other) {
+                    return "\"" + text + "\": the picture is PNG, which ." + text.substr(dot + 1) +
+                           " does not name; give a name ending in .png";
+                }
+            }
+            return std::string();
+        },
+        "");
+}
+
 void read_picture_size(const std::string& text, int* width, int* height) {
     const size_t cross = text.find_first_of("xX");
     *width = std::atoi(text.substr(0, cross).c_str());

@@ -19,6 +19,10 @@ constexpr WholeRange kSizeRange{16, 4096};
 CLI::Validator picture_size();
 void read_picture_size(const std::string& text, int* width, int* height);
 
+// --out FILE.png: a name whose extension says another picture format
+// (pic.jpg) is refused, since the picture is PNG whatever the name.
+CLI::Validator png_name();
+
 // The threads to run on: those given, or with 0 one for each core the
 // program may run on, at most kMaxThreads.
 unsigned threads_to_run(unsigned given);

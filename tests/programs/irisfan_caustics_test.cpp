@@ -73,6 +73,7 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"DIR/nan.gltf"}, "DIR/nan.gltf", 1, {"nan.gltf"}},
         // A library that will not load; outputs that cannot be written.
         {{"--library", "DIR/missing.so"}, "--library: cannot load DIR/missing.so", 1},
+        {{"--out", "DIR/x.jpeg"}, "--out \"DIR/x.jpeg\": the picture is PNG", 2},
         {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
         {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
         {{"--out", "DIR/same", "--json", "DIR/same"}, "are the same file", 2},

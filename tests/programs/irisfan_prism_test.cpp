@@ -84,6 +84,11 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--library", NO_HOST_FUNCTIONS_MODULE_PATH}, "has no export \"irisfan\"", 1},
         // An output that cannot be written: neither file appears, though the
         // picture could have been written.
+        // A name that says another picture format: the picture is PNG.
+        {{"--out", "DIR/pic.JPG"},
+         "--out \"DIR/pic.JPG\": the picture is PNG, which .JPG does not name; give a name "
+         "ending in .png",
+         2},
         {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
         {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
     };
