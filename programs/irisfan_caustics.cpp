@@ -23,6 +23,7 @@
 #include "programs/program_outputs.h"
 #include "programs/program_seam.h"
 #include "standin/host_seam.h"
+#include "standin/printf_string.h"
 
 namespace {
 
@@ -123,10 +124,9 @@ int main(int argc, char** argv) {
                           {}};
     std::FILE* const table = to_standard_output(outputs) ? stderr : stdout;
     if (!options.quiet) {
-        std::fprintf(table, "%s: %s, version %d\n", kProgram, library_path.c_str(),
-                     library.version());
-        std::fputs(scene_text(report).c_str(), table);
-        flush_as_it_goes(table);
+        print_as_it_goes(table, printf_string("%s: %s, version %d\n", kProgram,
+                                              library_path.c_str(), library.version()) +
+                                    scene_text(report));
     }
 
     library.set_module_handle(standin_self_module());
@@ -230,10 +230,11 @@ int main(int argc, char** argv) {
         return fail(error, kExitFailed);
     }
     if (!options.quiet) {
-        std::fputs(run_text(report).c_str(), table);
-        std::fprintf(table, "wrote %s (%dx%d) on %u thread%s\n", options.out.c_str(),
-                     options.reference ? 2 * options.width + 4 : options.width, options.height,
-                     threads, threads == 1 ? "" : "s");
+        print_as_it_goes(
+            table, run_text(report) +
+                       printf_string("wrote %s (%dx%d) on %u thread%s\n", options.out.c_str(),
+                                     options.reference ? 2 * options.width + 4 : options.width,
+                                     options.height, threads, threads == 1 ? "" : "s"));
     }
     unload_shader_library(&library);
     return finish_standard_output(kProgram, 0);

@@ -24,6 +24,7 @@
 #include "programs/program_outputs.h"
 #include "programs/program_seam.h"
 #include "standin/host_seam.h"
+#include "standin/printf_string.h"
 
 namespace {
 
@@ -126,10 +127,9 @@ int main(int argc, char** argv) {
     // An output on standard output keeps it to itself; the table moves aside.
     std::FILE* const table = to_standard_output(outputs) ? stderr : stdout;
     if (!options.quiet) {
-        std::fprintf(table, "irisfan-prism: %s, version %d\n", library_path.c_str(),
-                     library.version());
-        std::fputs(table_head_text(setup, options.photons, options.seed, angles).c_str(), table);
-        flush_as_it_goes(table);
+        print_as_it_goes(table, printf_string("irisfan-prism: %s, version %d\n",
+                                              library_path.c_str(), library.version()) +
+                                    table_head_text(setup, options.photons, options.seed, angles));
     }
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
     RunRequest request{&setup,  options.photons, options.seed,   options.sampling,
@@ -166,10 +166,12 @@ int main(int argc, char** argv) {
     }
 
     if (!options.quiet) {
-        std::fputs(table_text(report).c_str(), table);
-        std::fprintf(table, "wrote %s (%dx%d, %s drawn) in %.2f s on %s\n", options.out.c_str(),
-                     picture.width, picture.height, counted(run.drawn_paths, "photon path").c_str(),
-                     run.seconds, counted(threads, "thread").c_str());
+        print_as_it_goes(
+            table,
+            table_text(report) + printf_string("wrote %s (%dx%d, %s drawn) in %.2f s on %s\n",
+                                               options.out.c_str(), picture.width, picture.height,
+                                               counted(run.drawn_paths, "photon path").c_str(),
+                                               run.seconds, counted(threads, "thread").c_str()));
     }
     unload_shader_library(&library);
     return finish_standard_output("irisfan-prism", 0);

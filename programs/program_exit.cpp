@@ -7,7 +7,7 @@
 
 namespace {
 
-// The reason standard output first failed with, flushed as the program went:
+// The reason standard output first failed with, printed as the program went:
 // after a failed write the Windows C runtime drops what it could not write,
 // and a later flush fails again with no reason.
 std::string first_failure;
@@ -34,7 +34,8 @@ void buffer_standard_output() {
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 }
 
-void flush_as_it_goes(std::FILE* stream) {
+void print_as_it_goes(std::FILE* stream, const std::string& text) {
+    std::fputs(text.c_str(), stream);
     std::string reason;
     if (!flushed(stream, &reason) && stream == stdout && first_failure.empty()) {
         first_failure = reason;
@@ -43,7 +44,7 @@ void flush_as_it_goes(std::FILE* stream) {
 
 int finish_standard_output(const char* program, int status) {
     // The write that failed may have been an earlier one, whose reason the
-    // flush, trying again, brings back, or one flushed as the program went.
+    // flush, trying again, brings back, or one printed as the program went.
     std::string reason;
     if (flushed(stdout, &reason)) {
         return status;

@@ -12,16 +12,19 @@ constexpr int kExitFailed = 1;    // the work could not be done: a library, a fi
 // Prints `PROGRAM: MESSAGE` to standard error and returns `status`.
 int report_failure(const char* program, const std::string& message, int status);
 
-// Holds what the program prints to standard output until it flushes it
-// (flush_as_it_goes, finish_standard_output), where a failed write is caught
-// with its reason: writing as it goes, the Windows C runtime (unbuffered on a
-// device, a console) would lose the reason by the end. Called first in main.
+// Holds what the program prints to standard output until it flushes it, so
+// that a failed write is caught, with its reason, where it is flushed:
+// written as it goes (unbuffered on a device, a console, and by its printf
+// at any time), the Windows C runtime would lose the reason by the end.
+// Called first in main.
 void buffer_standard_output();
 
-// Flushes what the program has printed to `stream` so far (the table's head,
-// before a long run); a failure of standard output is kept, with its reason,
-// for finish_standard_output to report.
-void flush_as_it_goes(std::FILE* stream);
+// Prints `text` to `stream` (standard output, or standard error in its
+// place) and flushes it: the table's head before a long run, its rest after.
+// A failure of standard output is kept, with its reason, for
+// finish_standard_output to report. Standard output is written by this,
+// by fputs and by finish_standard_output, never by printf.
+void print_as_it_goes(std::FILE* stream, const std::string& text);
 
 // Flushes standard output and returns `status`; when a write to it failed (a
 // full disk, a pipe nobody reads), says so, `PROGRAM: cannot write standard

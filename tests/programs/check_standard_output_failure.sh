@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: Apache-2.0
 # A write of standard output that fails is reported with the system's
 # reason, exit status 1, by each program: standard output a file opened only
-# for reading, a pipe with no reader and, as root, a full device (a node made
-# here). On Linux the reasons are the C library's; under a RUNNER (wine) they
+# for reading, a pipe with no reader, one whose reader leaves after the
+# first line (the scene programs print their table's head before the run)
+# and, as root, a full device (a node made here). On Linux the reasons are the C library's; under a RUNNER (wine) they
 # are Windows's own, which end in "(error N)".
 #
 #   check_standard_output_failure.sh PRISM CAUSTICS GLASS [RUNNER...]
@@ -33,20 +34,27 @@ run_to() {
     read-only) "$@" 1<"$work/read-only" ;;
     # Opened for writing while the other end is held, which is then let go.
     pipe) (exec 3<>"$work/pipe" 4>"$work/pipe" 3<&- && exec "$@" 1>&4 4>&-) ;;
+    pipe-left)
+      "$@" | head -n 1 >"$work/first-line"
+      return "${PIPESTATUS[0]}"
+      ;;
     full) "$@" >"$work/full" ;;
   esac
 }
 
 declare -A sink_words=([read-only]="a file opened only for reading" [pipe]="a pipe with no reader"
-  [full]="a full device")
+  [pipe-left]="a pipe whose reader left" [full]="a full device")
 declare -A linux_reason=([read-only]="Bad file descriptor" [pipe]="Broken pipe"
-  [full]="No space left on device")
-for case in "irisfan-prism:$prism --photons 1000 --size 16x16 --out picture.png" \
-  "irisfan-caustics:$caustics --photons 1000 --size 16x16 --out picture.png" \
+  [pipe-left]="Broken pipe" [full]="No space left on device")
+# Each scene program's run takes long enough for the reader to leave.
+for case in "irisfan-prism:$prism --photons 300000 --size 16x16 --out picture.png" \
+  "irisfan-caustics:$caustics --photons 300000 --size 16x16 --out picture.png" \
   "irisfan-glass:$glass crown"; do
   name=${case%%:*}
   read -r -a command <<<"${case#*:}"
-  for sink in "${sinks[@]}"; do
+  these=("${sinks[@]}")
+  [ "$name" = irisfan-glass ] || these+=(pipe-left)
+  for sink in "${these[@]}"; do
     (cd "$work" && run_to "$sink" "$@" "${command[@]}" 2>"$work/err")
     code=$?
     said=$(tr -d '\r' <"$work/err" | tail -n 1)
@@ -60,5 +68,5 @@ for case in "irisfan-prism:$prism --photons 1000 --size 16x16 --out picture.png"
     [ $code -eq 1 ] || fail "$name to ${sink_words[$sink]}: exit status $code"
   done
 done
-[ $status -eq 0 ] && echo "each program reports a failed write of standard output to: ${sinks[*]}"
+[ $status -eq 0 ] && echo "each program reports a failed write of standard output to: ${sinks[*]}; the scene programs also to a pipe whose reader left"
 exit $status
