@@ -19,13 +19,14 @@ bool file_exists(const std::string& path) {
 // The first of the file's two places that holds it.
 bool find_installed(const std::string& beside, const std::string& installed, std::string* path,
                     std::string* error) {
-    for (const std::string& candidate : {beside, installed}) {
+    const std::string places[] = {normal_path(beside), normal_path(installed)};
+    for (const std::string& candidate : places) {
         if (file_exists(candidate)) {
             *path = candidate;
             return true;
         }
     }
-    *error = "neither " + beside + " nor " + installed + " can be opened";
+    *error = "neither " + places[0] + " nor " + places[1] + " can be opened";
     return false;
 }
 

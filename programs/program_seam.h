@@ -17,3 +17,8 @@ unsigned usable_cores();
 
 // The folder of the running program, where the library is built beside it.
 std::string program_folder();
+
+// `path` as the platform writes it: its own separator throughout, with no
+// "." or "..", so that a path made of the program's folder and a way from it
+// (bin/../lib/irisfan) is printed as the file it names.
+std::string normal_path(const std::string& path);

@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -49,4 +50,27 @@ std::string program_folder() {
     std::string folder(path.data(), static_cast<size_t>(size));
     const size_t slash = folder.rfind('/');
     return slash == std::string::npos ? "." : folder.substr(0, slash);
+}
+
+std::string normal_path(const std::string& path) {
+    // Taken out by the words alone: the program's folder has its links
+    // resolved, so a ".." after it leads where the file system would.
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part == ".." ? !absolute : !part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string normal = absolute ? "/" : "";
+    for (size_t k = 0; k < parts.size(); ++k) {
+        normal += (k > 0 ? "/" : "") + parts[k];
+    }
+    return normal.empty() ? "." : normal;
 }

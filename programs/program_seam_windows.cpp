@@ -61,3 +61,20 @@ std::string program_folder() {
         path.resize(path.size() * 2);
     }
 }
+
+std::string normal_path(const std::string& path) {
+    // Windows's own reading of a path, by its words: separators made
+    // backslashes, "." and ".." taken out, made absolute.
+    std::vector<char> full(MAX_PATH);
+    for (;;) {
+        const DWORD size =
+            GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (size == 0) {
+            return path;
+        }
+        if (size < full.size()) {
+            return std::string(full.data(), size);
+        }
+        full.resize(size);
+    }
+}

@@ -261,8 +261,11 @@ for program in "$(tree "$linux")/bin/irisfan-prism" "$(tree "$windows")/bin/iris
     continue
   fi
   mv "$work/stdout" "$folder/stdout"
-  head -n 1 "$folder/stdout" | grep -qE '[/\\]bin/\.\./lib/irisfan/irisfan\.(so|dll), version 1$' ||
-    fail "$name did not load the unpacked plug-in: $(head -n 1 "$folder/stdout")"
+  # Named by its plain path, in the platform's separators and without "..".
+  first=$(head -n 1 "$folder/stdout")
+  grep -qE '(/lib/irisfan/irisfan\.so|\\lib\\irisfan\\irisfan\.dll), version 1$' <<<"$first" &&
+    ! grep -qE '[/\\]\.\.[/\\]' <<<"$first" ||
+    fail "$name did not load the unpacked plug-in by its plain path: $first"
   cmp -s "$work/reference/prism.png" "$folder/prism.png" ||
     fail "$name wrote another picture than the test build's irisfan-prism"
   diff <(table "$work/reference/stdout") <(table "$folder/stdout") >"$work/diff" ||
@@ -286,7 +289,7 @@ mkdir "$work/alone"
 cp "$(tree "$linux")/bin/irisfan-prism" "$work/alone/"
 message=$(cd "$work/alone" && ./irisfan-prism 2>&1 >/dev/null)
 [ $? -eq 1 ] && grep -qF "$work/alone/irisfan.so" <<<"$message" &&
-  grep -qF "$work/alone/../lib/irisfan/irisfan.so" <<<"$message" ||
+  grep -qF "$work/lib/irisfan/irisfan.so" <<<"$message" ||
   fail "irisfan-prism without a plug-in: exit status or message wrong: $message"
 
 # --- No shipped file, debug files included, names a folder of the build
