@@ -21,3 +21,9 @@ inline double prism_deviation(double apex, double incidence, double n) {
 inline double minimum_deviation_incidence(double apex, double n) {
     return std::asin(n * std::sin(apex / 2.0));
 }
+
+// The other way: the apex through which index n has its minimum deviation at
+// `incidence`, always one since sin t1 / n < 1.
+inline double minimum_deviation_apex(double incidence, double n) {
+    return 2.0 * std::asin(std::sin(incidence) / n);
+}

@@ -9,6 +9,7 @@
 
 #include "glass/angle.h"
 #include "glass/catalogue.h"
+#include "glass/glass_params.h"
 #include "glass/wavelength_colour.h"
 #include "prism/beam_comparison.h"
 #include "prism/picture.h"
@@ -59,17 +60,24 @@ int main(int argc, char** argv) {
                            2.0;
         incidence = minimum_deviation_incidence(apex, mid);
         if (std::isnan(incidence)) {
-            // Then no ray gets through at any incidence either: A is at least
-            // twice the critical angle. An apex below that, to a tenth of a
-            // degree, lets the mid index through.
-            const double least_apex_that_fails = 2.0 * degrees(std::asin(1.0 / mid));
+            // Then none of that index gets through at any incidence either:
+            // A is at least twice the critical angle. Suggested: the apex
+            // where it meets the prism as the default prism's mid index does,
+            // at minimum deviation, which lets the whole beam through.
+            const double default_mid = (static_cast<double>(kDefaultGlass.ior_red) +
+                                        static_cast<double>(kDefaultGlass.ior_magenta)) /
+                                       2.0;
+            const double default_incidence =
+                minimum_deviation_incidence(radians(PrismOptions{}.apex_deg), default_mid);
+            const double suggested = degrees(minimum_deviation_apex(default_incidence, mid));
             char message[300];
-            std::snprintf(
-                message, sizeof message,
-                "--incidence \"min\": no ray has minimum deviation through an apex of "
-                "%g deg at index %g (n sin(A/2) >= 1), and none of that index gets through "
-                "it at any incidence; give an --apex of at most %.1f",
-                options.apex_deg, mid, std::ceil(least_apex_that_fails * 10.0 - 1.0) / 10.0);
+            std::snprintf(message, sizeof message,
+                          "--incidence \"min\": no ray has minimum deviation through an apex of "
+                          "%g deg at index %g (n sin(A/2) >= 1), and none of that index gets "
+                          "through it at any incidence; give a smaller --apex: at %.1f it meets "
+                          "the prism at %.1f deg, as in the default prism",
+                          options.apex_deg, mid, std::floor(suggested * 10.0) / 10.0,
+                          degrees(default_incidence));
             return fail(message, kExitBadInput);
         }
     }

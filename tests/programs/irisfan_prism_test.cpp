@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "glass/catalogue.h"
 #include "tests/programs/run_command.h"
 
 namespace {
@@ -179,29 +180,33 @@ TEST(PrismCommand, PictureIsTheSizeAskedFor) {
 }
 
 // A prism that no ray of the mid index gets through, at any incidence: the
-// apex suggested instead lets the run go on at minimum deviation.
+// apex suggested instead, worked out from the glass's index, lets every
+// photon of the beam through onto the screen, for every glass of the
+// catalogue (a 60 degree diamond prism, and any glass at 120 degrees).
 TEST(PrismCommand, AnApexNoRayGetsThroughSuggestsOneThatWorks) {
-    for (const std::vector<std::string>& scene :
-         {std::vector<std::string>{"--glass", "diamond"}, {"--apex", "120"}}) {
-        const std::string folder = make_temporary_folder();
-        std::vector<std::string> arguments = {"--photons", "1000", "--quiet", "--out",
-                                              folder + "/out.png"};
-        arguments.insert(arguments.end(), scene.begin(), scene.end());
-        const CommandResult refused = run_command(IRISFAN_PRISM_PATH, arguments);
-        EXPECT_EQ(refused.exit_code, 2) << refused.err;
-        const std::string hint = "give an --apex of at most ";
-        const size_t at = refused.err.find(hint);
-        ASSERT_NE(at, std::string::npos) << refused.err;
-        const std::string apex =
-            refused.err.substr(at + hint.size(), refused.err.find('\n') - at - hint.size());
-        arguments.insert(arguments.end(), {"--apex", apex});
-        if (scene[0] == "--apex") {
-            arguments.erase(arguments.end() - 4, arguments.end() - 2);  // the first --apex
-        }
-        const CommandResult taken = run_command(IRISFAN_PRISM_PATH, arguments);
-        EXPECT_EQ(taken.exit_code, 0) << "--apex " << apex << ": " << taken.err;
-        remove_folder(folder);
+    std::vector<std::vector<std::string>> scenes = {{"--glass", "diamond", "--apex", "60"}};
+    for (const CatalogueGlass& glass : glass_catalogue()) {
+        scenes.push_back({"--glass", glass.name, "--apex", "120"});
     }
+    const std::string folder = make_temporary_folder();
+    for (std::vector<std::string> arguments : scenes) {
+        const std::string label = ::testing::PrintToString(arguments);
+        arguments.insert(arguments.end(), {"--photons", "1000", "--out", folder + "/out.png"});
+        const CommandResult refused = run_command(IRISFAN_PRISM_PATH, arguments);
+        EXPECT_EQ(refused.exit_code, 2) << label << ": " << refused.err;
+        const std::string hint = "give a smaller --apex: at ";
+        const size_t at = refused.err.find(hint);
+        ASSERT_NE(at, std::string::npos) << label << ": " << refused.err;
+        const size_t from = at + hint.size();
+        const std::string apex = refused.err.substr(from, refused.err.find(' ', from) - from);
+        arguments[3] = apex;
+        const CommandResult taken = run_command(IRISFAN_PRISM_PATH, arguments);
+        EXPECT_EQ(taken.exit_code, 0) << label << " --apex " << apex << ": " << taken.err;
+        EXPECT_NE(taken.out.find("landed on the screen: 1000\n"), std::string::npos)
+            << label << " --apex " << apex << ":\n"
+            << taken.out;
+    }
+    remove_folder(folder);
 }
 
 // The table echoes each number as the shortest decimal that reads back: the
