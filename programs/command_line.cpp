@@ -36,7 +36,48 @@ std::string in_quotes(const std::string& text) {
 // A word that names an option, never a value: one that starts with a dash,
 // but for a negative number, as CLI11 tells them apart ("--" among them).
 bool is_option_word(const std::string& word) {
-    return word.size() > 1 && word[0] == '-' && !is_digit(word[1]);
+    if (word.size() < 2 || word[0] != '-' || is_digit(word[1])) {
+        return false;
+    }
+    // -inf and -nan are meant as numbers, and refused as values.
+    const std::string after_dash = CLI::detail::to_lower(word.substr(1));
+    return after_dash.rfind("inf", 0) != 0 && after_dash.rfind("nan", 0) != 0;
+}
+
+// How many edits turn one word into the other: a letter put in, left out or
+// changed, or two neighbours swapped.
+size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) {
+        for (size_t j = 0; j <= b.size(); ++j) {
+            if (i == 0 || j == 0) {
+                d[i][j] = i + j;
+                continue;
+            }
+            d[i][j] = std::min(
+                {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// "; did you mean --photons?" for an option a letter or two from `given`.
+std::string option_suggestion(const CLI::App& app, const std::string& given) {
+    std::string nearest;
+    size_t least = 3;  // more edits than two are another word
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            const size_t distance = edit_distance(given, "--" + name);
+            if (distance < least) {
+                least = distance;
+                nearest = "--" + name;
+            }
+        }
+    }
+    return nearest.empty() ? "" : "; did you mean " + nearest + "?";
 }
 
 // CLI11 takes the words after an option for its values, whatever they are:
@@ -75,7 +116,7 @@ void refuse_missing_values(const CLI::App& app, const std::vector<std::string>& 
 
 // What CLI11 could not place: an unknown option or an unexpected argument.
 // The first one is refused; "--" ends the options, and CLI11 keeps it here.
-void refuse_left_over(const std::vector<std::string>& left_over) {
+void refuse_left_over(const CLI::App& app, const std::vector<std::string>& left_over) {
     bool options_ended = false;
     for (const std::string& argument : left_over) {
         if (argument == "--" && !options_ended) {
@@ -85,8 +126,8 @@ void refuse_left_over(const std::vector<std::string>& left_over) {
         double number;
         if (!options_ended && argument.size() > 1 && argument[0] == '-' &&
             !parse_real(argument, &number)) {
-            refuse_command_line("unknown option \"" + argument.substr(0, argument.find('=')) +
-                                "\"");
+            const std::string name = argument.substr(0, argument.find('='));
+            refuse_command_line("unknown option \"" + name + "\"" + option_suggestion(app, name));
         }
         refuse_command_line("unexpected argument \"" + argument + "\"");
     }
@@ -171,7 +212,7 @@ Parsed parse_command_line(CLI::App& app, int argc, const char* const* argv, std:
     try {
         refuse_missing_values(app, words);
         app.parse(argc, argv);
-        refuse_left_over(app.remaining());
+        refuse_left_over(app, app.remaining());
         if (check) {
             check();
         }
@@ -221,7 +262,7 @@ std::string range_text(const WholeRange& range) {
     return "from " + std::to_string(range.least) + " to " + std::to_string(range.most);
 }
 
-bool parse_real(const std::string& text, double* value) {
+bool is_decimal(const std::string& text) {
     // [+-] digits [. digits] [e [+-] digits], or with the digits after the
     // point only; strtod alone would take hexadecimal, inf, nan and spaces.
     size_t at = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
@@ -243,7 +284,11 @@ bool parse_real(const std::string& text, double* value) {
             return false;
         }
     }
-    if (at != text.size()) {
+    return at == text.size();
+}
+
+bool parse_real(const std::string& text, double* value) {
+    if (!is_decimal(text)) {
         return false;
     }
     const double real = std::strtod(text.c_str(), nullptr);
@@ -271,7 +316,9 @@ bool parse_whole(const std::string& text, uint64_t* value) {
 std::string real_refusal(const std::string& text, const RealRange& range) {
     double value;
     if (!parse_real(text, &value)) {
-        return in_quotes(text) + ": not a number";
+        // A decimal too large for a double is a number, out of range.
+        return in_quotes(text) + (is_decimal(text) ? ": out of range, must be " + range_text(range)
+                                                   : ": not a number");
     }
     const bool inside = range.open ? value > range.least && value < range.most
                                    : value >= range.least && value <= range.most;

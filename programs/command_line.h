@@ -74,6 +74,8 @@ std::string range_text(const WholeRange& range);
 // double; false for anything else (hexadecimal, inf, nan, spaces), leaving
 // *value as it was.
 bool parse_real(const std::string& text, double* value);
+// Whether `text` is written as such a number, finite or not (1e400 is).
+bool is_decimal(const std::string& text);
 // A whole number written in decimal digits that fits 64 bits; the same.
 bool parse_whole(const std::string& text, uint64_t* value);
 

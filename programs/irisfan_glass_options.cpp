@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "glass/catalogue.h"
 #include "programs/glass_limits.h"
 #include "programs/parameters.h"
 
@@ -104,15 +105,10 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
 
     // One source of the indices; the wavelengths only for a glass that has a
     // dispersion; the boosts balanced or given.
-    abbe->excludes(name);
-    gltf->excludes(name)->excludes(abbe);
+    gltf->excludes(abbe);
     for (CLI::Option* index : index_options) {
-        index->excludes(name)
-            ->excludes(abbe)
-            ->excludes(gltf)
-            ->excludes(red_nm)
-            ->excludes(violet_nm)
-            ->excludes(index_choice);
+        index->excludes(abbe)->excludes(gltf)->excludes(red_nm)->excludes(violet_nm)->excludes(
+            index_choice);
         index->excludes(fit);
     }
     index_options[0]->needs(index_options[1]);
@@ -125,6 +121,15 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
     }
 
     return parse_command_line(app, argc, argv, text, [&] {
+        // A glass named beside another source of the indices: a name of the
+        // catalogue excludes it, any other word is one too many.
+        for (const CLI::Option* other : {abbe, gltf, index_options[0], index_options[1]}) {
+            if (name->count() > 0 && other->count() > 0) {
+                refuse_command_line(find_glass(request.name) != nullptr
+                                        ? "GLASS excludes " + other->get_name()
+                                        : "unexpected argument \"" + request.name + "\"");
+            }
+        }
         if (!line->list && name->count() == 0 && abbe->count() == 0 && gltf->count() == 0 &&
             index_options[0]->count() == 0) {
             refuse_command_line(
@@ -152,6 +157,16 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
                     "they do not go with --indices fit");
             }
             request.index_choice = IndexChoice::wavelengths;
+        }
+        // The violet wavelength below the red one, said under the option
+        // given that breaks it.
+        if (request.index_choice == IndexChoice::wavelengths &&
+            !(request.violet_nm < request.red_nm) && red_nm->count() + violet_nm->count() > 0) {
+            const CLI::Option* given = violet_nm->count() > 0 ? violet_nm : red_nm;
+            refuse_command_line(given->get_name() + " \"" + given->results()[0] +
+                                "\": the violet wavelength (" + number_text(request.violet_nm) +
+                                " nm) must be below the red one (" + number_text(request.red_nm) +
+                                " nm)");
         }
         // --fit asks for the fit, as --indices fit does.
         if (line->show_fit && request.index_choice != IndexChoice::fit) {

@@ -270,4 +270,54 @@ TEST(BothPrograms, ReadKeywordsInAnyCase) {
     EXPECT_EQ(by_glass.out, glass({"crown", "--indices", "wavelengths", "--format", "json"}).out);
 }
 
+// Every refusal in the one form: the option, the value as given, the reason.
+TEST(BothPrograms, RefusalsNameTheOptionAndTheValue) {
+    struct Case {
+        const char* program;
+        const char* name;
+        Arguments arguments;
+        const char* message;
+    } cases[] = {
+        {IRISFAN_GLASS_PATH,
+         "irisfan-glass",
+         {"crown", "--red-nm", "650", "--violet-nm", "650"},
+         "--violet-nm \"650\": the violet wavelength (650 nm) must be below the red one (650 nm)"},
+        {IRISFAN_GLASS_PATH,
+         "irisfan-glass",
+         {"crown", "--violet-nm", "750"},
+         "--violet-nm \"750\": the violet wavelength (750 nm) must be below the red one (700 nm)"},
+        // A word after the values, where no glass name goes.
+        {IRISFAN_GLASS_PATH,
+         "irisfan-glass",
+         {"--abbe", "1.5", "64", "extra"},
+         "unexpected argument \"extra\""},
+        // Too large for a double: a number, out of range; -inf is no more a
+        // number than inf is, and it is a value, not an option.
+        {IRISFAN_PRISM_PATH,
+         "irisfan-prism",
+         {"--apex", "1e400"},
+         "--apex \"1e400\": out of range, must be above 0 and below 180"},
+        {IRISFAN_PRISM_PATH, "irisfan-prism", {"--apex", "-inf"}, "--apex \"-inf\": not a number"},
+        {IRISFAN_GLASS_PATH,
+         "irisfan-glass",
+         {"crown", "--white", "-1e400"},
+         "--white \"-1e400\": out of range, must be from 0.35 to 10.2"},
+        // An option a letter or two from one the program has.
+        {IRISFAN_PRISM_PATH,
+         "irisfan-prism",
+         {"--photon", "10"},
+         "unknown option \"--photon\"; did you mean --photons?"},
+        {IRISFAN_GLASS_PATH,
+         "irisfan-glass",
+         {"--lsit"},
+         "unknown option \"--lsit\"; did you mean --list?"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult run =
+            c.program == std::string(IRISFAN_PRISM_PATH) ? prism(c.arguments) : glass(c.arguments);
+        EXPECT_EQ(run.err, std::string(c.name) + ": " + c.message + " (see --help)\n");
+        EXPECT_EQ(run.exit_code, 2) << c.message;
+    }
+}
+
 }  // namespace
