@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -170,9 +171,59 @@ void as_read_here(double value, std::string* text) {
     }
 }
 
+// The help as CLI11 makes it, within 80 columns: each option's help wrapped
+// beside the column of names, what it needs or excludes said in its help's
+// own words rather than as CLI11's lists, and no blank line at the end.
+class HelpWithin80Columns : public CLI::Formatter {
+  public:
+    static constexpr size_t kColumns = 80;
+
+    std::string make_option_opts(const CLI::Option* option) const override {
+        const std::string type = option->get_type_name();
+        return type.empty() || option->get_type_size_max() == 0 ? "" : " " + type;
+    }
+
+    std::string make_option_desc(const CLI::Option* option) const override {
+        return wrapped(option->get_description(), kColumns - get_column_width());
+    }
+
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        std::string help = CLI::Formatter::make_help(app, std::move(name), mode);
+        while (help.size() > 1 && help[help.size() - 1] == '\n' && help[help.size() - 2] == '\n') {
+            help.pop_back();
+        }
+        return help;
+    }
+
+  private:
+    // Words put on lines of at most `width` columns, '\n' between lines.
+    static std::string wrapped(const std::string& text, size_t width) {
+        std::string out;
+        size_t line = 0;
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            const std::string word = text.substr(at, end - at);
+            if (line > 0 && line + 1 + word.size() > width) {
+                out += '\n';
+                line = 0;
+            } else if (line > 0) {
+                out += ' ';
+                ++line;
+            }
+            out += word;
+            line += word.size();
+            at = end + 1;
+        }
+        return out;
+    }
+};
+
 }  // namespace
 
 void keep_conventions(CLI::App& app) {
+    app.formatter(std::make_shared<HelpWithin80Columns>());
     // Each option once, and a flag without a value.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     app.option_defaults()->disable_flag_override();

@@ -320,4 +320,23 @@ TEST(BothPrograms, RefusalsNameTheOptionAndTheValue) {
     }
 }
 
+// Each program's help fits 80 columns, says what an option needs in its own
+// words rather than in CLI11's lists, and ends without a blank line.
+TEST(BothPrograms, HelpFits80ColumnsAndEndsWithoutABlankLine) {
+    for (const char* program : {IRISFAN_PRISM_PATH, IRISFAN_GLASS_PATH, IRISFAN_CAUSTICS_PATH}) {
+        const CommandResult help = run_command(program, {"--help"});
+        ASSERT_EQ(help.exit_code, 0) << program;
+        size_t start = 0;
+        for (size_t end = help.out.find('\n'); end != std::string::npos;
+             start = end + 1, end = help.out.find('\n', start)) {
+            EXPECT_LE(end - start, 80u) << program << ": " << help.out.substr(start, end - start);
+        }
+        EXPECT_EQ(start, help.out.size()) << program << ": the help ends without a newline";
+        EXPECT_NE(help.out.substr(help.out.size() - 2), "\n\n") << program;
+        for (const char* list : {"Excludes:", "Needs:"}) {
+            EXPECT_EQ(help.out.find(list), std::string::npos) << program << ": " << list;
+        }
+    }
+}
+
 }  // namespace
