@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "glass/edit_distance.h"
+
 namespace {
 
 Dispersion sellmeier3(double b1, double b2, double b3, double c1, double c2, double c3) {
@@ -16,23 +18,6 @@ std::string lower(const std::string& text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return result;
-}
-
-size_t edit_distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 }  // namespace
@@ -98,10 +83,14 @@ std::vector<std::string> nearest_glass_names(const std::string& name, size_t cou
     const std::string wanted = lower(name);
     std::vector<std::pair<size_t, std::string>> ranked;
     for (const CatalogueGlass& glass : glass_catalogue()) {
-        // A name that holds what was typed ("silica") comes before any other.
+        // A name that holds what was typed ("silica") comes before any other;
+        // one more than a slip away is another word, not worth suggesting.
         const std::string candidate = lower(glass.name);
         const bool holds = !wanted.empty() && candidate.find(wanted) != std::string::npos;
-        ranked.emplace_back(holds ? 0 : 1 + edit_distance(wanted, candidate), glass.name);
+        const size_t distance = holds ? 0 : 1 + edit_distance(wanted, candidate);
+        if (distance <= 1 + kMostEditsOfASlip) {
+            ranked.emplace_back(distance, glass.name);
+        }
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });

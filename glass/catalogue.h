@@ -24,6 +24,6 @@ const std::vector<CatalogueGlass>& glass_catalogue();
 // The entry whose name matches, ignoring case; null when none does.
 const CatalogueGlass* find_glass(const std::string& name);
 
-// Up to `count` catalogue names closest to `name` (fewest single-letter edits,
-// ignoring case), nearest first.
+// Up to `count` catalogue names that hold `name` or are a slip of the keys
+// from it (ignoring case), nearest first; none when nothing is that near.
 std::vector<std::string> nearest_glass_names(const std::string& name, size_t count);

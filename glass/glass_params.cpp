@@ -39,12 +39,19 @@ GlassVerdict check_wavelength(const char* which, double nm, std::string* error) 
 }
 
 GlassVerdict unknown_glass(const std::string& name, std::string* error) {
-    std::string message = "unknown glass \"" + name + "\"; nearest: ";
+    // The name itself is the calling program's to quote, beside the option
+    // that gave it, and so is where to see them all.
+    std::string message = "unknown glass";
     const std::vector<std::string> nearest = nearest_glass_names(name, 3);
     for (size_t i = 0; i < nearest.size(); ++i) {
-        message += (i == 0 ? "" : ", ") + nearest[i];
+        message += (i == 0                    ? "; did you mean "
+                    : i + 1 == nearest.size() ? " or "
+                                              : ", ") +
+                   nearest[i];
     }
-    // Where to see them all is the calling program's to say.
+    if (!nearest.empty()) {
+        message += "?";
+    }
     return fail(error, message, GlassVerdict::unknown_name);
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "glass/edit_distance.h"
+
 namespace {
 
 // Our own refusals, which the refusal's message takes as they are.
@@ -45,30 +47,10 @@ bool is_option_word(const std::string& word) {
     return after_dash.rfind("inf", 0) != 0 && after_dash.rfind("nan", 0) != 0;
 }
 
-// How many edits turn one word into the other: a letter put in, left out or
-// changed, or two neighbours swapped.
-size_t edit_distance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) {
-        for (size_t j = 0; j <= b.size(); ++j) {
-            if (i == 0 || j == 0) {
-                d[i][j] = i + j;
-                continue;
-            }
-            d[i][j] = std::min(
-                {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-            }
-        }
-    }
-    return d[a.size()][b.size()];
-}
-
 // "; did you mean --photons?" for an option a letter or two from `given`.
 std::string option_suggestion(const CLI::App& app, const std::string& given) {
     std::string nearest;
-    size_t least = 3;  // more edits than two are another word
+    size_t least = kMostEditsOfASlip + 1;
     for (const CLI::Option* option : app.get_options()) {
         for (const std::string& name : option->get_lnames()) {
             const size_t distance = edit_distance(given, "--" + name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "glass/catalogue.h"
 #include "glass/dispersion.h"
@@ -68,7 +69,10 @@ TEST(Catalogue, NamesMatchWithoutCaseAndUnknownOnesGetTheNearest) {
     EXPECT_EQ(nearest_glass_names("crwn", 3).front(), "crown");
     EXPECT_EQ(nearest_glass_names("diamnod", 3).front(), "diamond");
     EXPECT_EQ(nearest_glass_names("silica", 3).front(), "fused-silica");
-    EXPECT_EQ(nearest_glass_names("flint", 3).size(), 3u);
+    EXPECT_EQ(nearest_glass_names("flint", 3),
+              (std::vector<std::string>{"dense-flint", "heavy-flint"}));
+    // Nothing is suggested for a name that is no slip from any.
+    EXPECT_TRUE(nearest_glass_names("bk7", 3).empty());
 }
 
 TEST(AbbeFit, ReproducesItsOwnIndexAndAbbeNumber) {

@@ -60,7 +60,7 @@ TEST(ChooseGlass, RefusesWhatMakesNoGlassAndTakesItsLimits) {
         GlassRequest request;
         const char* message;  // a part of the refusal
     } refused[] = {
-        {catalogue("crwn"), "unknown glass \"crwn\"; nearest: crown"},
+        {catalogue("crwn"), "unknown glass; did you mean crown?"},
         {red_far, "red wavelength 1200 nm is outside 300 to 1000 nm"},
         {violet_near, "violet wavelength 299 nm is outside"},
         {crossed, "the violet wavelength (600 nm) must be below the red one (500 nm)"},

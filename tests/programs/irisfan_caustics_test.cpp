@@ -60,7 +60,7 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--threads", "65"}, "--threads \"65\": out of range, must be from 1 to 64", 2},
         {{"--white", "0.3"}, "--white \"0.3\": out of range, must be from 0.35 to 10.2", 2},
         {{"--glass", "crwn"},
-         "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown, water, diamond "
+         "--glass \"crwn\": unknown glass; did you mean crown? "
          "(irisfan-glass --list shows them all)",
          2},
         {{"--reference", "--reference"}, "--reference given twice", 2},

@@ -43,12 +43,10 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         std::vector<std::string> arguments;
         const char* message;  // a part of what stderr must say
     } cases[] = {
-        // unknown glass, with the nearest names
-        {{"crwn"},
-         "GLASS \"crwn\": unknown glass \"crwn\"; nearest: crown, water, diamond (--list shows "
-         "them "
-         "all)"},
-        {{"diamnod", "--white", "1"}, "nearest: diamond"},
+        // unknown glass, with a name it is a slip from, if there is one
+        {{"crwn"}, "GLASS \"crwn\": unknown glass; did you mean crown? (--list shows them all)"},
+        {{"diamnod", "--white", "1"}, "unknown glass; did you mean diamond?"},
+        {{"bk7"}, "GLASS \"bk7\": unknown glass (--list shows them all)"},
         // not a number
         {{"--abbe", "1.5", "x"}, "--abbe \"x\": not a number"},
         {{"crown", "--red-nm", "700nm"}, "--red-nm \"700nm\": not a number"},

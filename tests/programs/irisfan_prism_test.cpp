@@ -65,7 +65,7 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--boost-cyan", "1e9"}, "--boost-cyan \"1e9\": out of range, must be from -1 to 100", 2},
         // The hint is one that works here: irisfan-prism has no --list.
         {{"--glass", "crwn"},
-         "--glass \"crwn\": unknown glass \"crwn\"; nearest: crown, water, diamond "
+         "--glass \"crwn\": unknown glass; did you mean crown? "
          "(irisfan-glass --list shows them all)",
          2},
         // The reference beam needs a glass with a formula, that the prism lets
