@@ -144,8 +144,8 @@ SceneDescription brilliant_scene_description() {
     scene.meshes.push_back(
         flat_mesh(intersect_half_spaces(g.planes, 1e-6 * diameter), g.planes, "brilliant", 1));
 
-    scene.light = spot_light(g.spot_position, g.spot_direction, spot_inner_cone, spot_outer_cone,
-                             spot_intensity);
+    scene.lights = {{spot_light(g.spot_position, g.spot_direction, spot_inner_cone, spot_outer_cone,
+                                spot_intensity)}};
 
     // Above the stone, on the side away from the spot, looking down at the
     // table under it, the stone in the middle.

@@ -128,9 +128,9 @@ Vec3 up_for(Vec3 direction) {
     return std::fabs(direction.y) < 0.9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
 }
 
-json light_json(const Light& l) {
+json light_json(const Light& l, const std::string& name) {
     static const char* kinds[] = {"directional", "spot", "point"};
-    json out = {{"name", "light"},
+    json out = {{"name", name},
                 {"type", kinds[static_cast<int>(l.kind)]},
                 {"color", {l.colour.r, l.colour.g, l.colour.b}},
                 {"intensity", l.intensity}};
@@ -172,11 +172,15 @@ GltfFiles gltf_files(const SceneDescription& scene) {
         w.doc["materials"].push_back(material_json(
             scene.materials[i], thickness(scene, static_cast<uint32_t>(i)), &extensions));
 
-    const Light& light = scene.light;
-    w.doc["extensions"]["KHR_lights_punctual"]["lights"] = {light_json(light)};
-    add_node({{"name", "light"},
-              {"matrix", placement(light.position, light.direction, up_for(light.direction))},
-              {"extensions", {{"KHR_lights_punctual", {{"light", 0}}}}}});
+    json& lights = w.doc["extensions"]["KHR_lights_punctual"]["lights"];
+    lights = json::array();
+    for (const SceneLight& named : scene.lights) {
+        const Light& light = named.light;
+        add_node({{"name", named.name},
+                  {"matrix", placement(light.position, light.direction, up_for(light.direction))},
+                  {"extensions", {{"KHR_lights_punctual", {{"light", lights.size()}}}}}});
+        lights.push_back(light_json(light, named.name));
+    }
 
     const Camera& camera = scene.camera;
     json perspective = {{"yfov", camera.yfov}, {"znear", 0.01}};

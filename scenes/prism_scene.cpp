@@ -71,8 +71,8 @@ SceneDescription prism_scene_description() {
     std::vector<Plane> faces = {g.entry, g.exit, g.back, g.top, g.bottom};
     scene.meshes.push_back(flat_mesh(intersect_half_spaces(faces, 1e-9), faces, "prism", 1));
 
-    scene.light = spot_light(g.spot_position, g.spot_direction, spot_inner_cone, spot_outer_cone,
-                             spot_intensity);
+    scene.lights = {{spot_light(g.spot_position, g.spot_direction, spot_inner_cone, spot_outer_cone,
+                                spot_intensity)}};
 
     // Where the spectrum lands, near enough to aim the camera: the light
     // leaves the prism turned by the least deviation towards the back face

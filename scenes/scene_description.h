@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // A built-in scene as its generator describes it, before it is a glTF file:
-// meshes in world space (metres, +Y up), the materials, one light and the
-// camera, in the records the loader fills, so that a scene read back can be
+// meshes in world space (metres, +Y up), the materials, the lights and
+// the camera, in the records the loader fills, so that a scene read back can be
 // compared with the one written.
 #pragma once
 
@@ -30,10 +30,16 @@ Light spot_light(Vec3 position, Vec3 direction, double inner_cone, double outer_
 // A camera at position looking at target, upright.
 Camera camera_looking_at(Vec3 position, Vec3 target, double yfov);
 
+// A light and the name its node and its entry in the file take.
+struct SceneLight {
+    Light light;
+    std::string name = "light";
+};
+
 struct SceneDescription {
     std::string name;  // the file's name without its extension
     std::vector<Material> materials;
     std::vector<SceneMesh> meshes;
-    Light light;
+    std::vector<SceneLight> lights;
     Camera camera;
 };

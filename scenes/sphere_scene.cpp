@@ -15,11 +15,13 @@ SceneDescription sphere_scene_description() {
     scene.meshes.push_back(
         icosphere({0, ball_centre_y, 0}, ball_radius, ball_subdivisions, "ball", 1));
 
-    scene.light.kind = LightKind::directional;
-    scene.light.position = {0, ball_centre_y + 3 * ball_radius, 0};  // where its node stands
-    scene.light.direction = {0, -1, 0};
-    scene.light.colour = {1, 1, 1};
-    scene.light.intensity = sun_illuminance;
+    Light sun;
+    sun.kind = LightKind::directional;
+    sun.position = {0, ball_centre_y + 3 * ball_radius, 0};  // where its node stands
+    sun.direction = {0, -1, 0};
+    sun.colour = {1, 1, 1};
+    sun.intensity = sun_illuminance;
+    scene.lights = {{sun}};
 
     const Vec3 focus{0, table_top_y, 0};
     scene.camera =
