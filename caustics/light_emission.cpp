@@ -97,8 +97,21 @@ Emitter make_emitter(const Light& light, const Sphere& glass, const Sphere& scen
         e.cos_max = std::sqrt(1.0 - sin_max * sin_max);
     }
     // A spot whose cone is the narrower sends into its own cone instead: every
-    // direction lit that meets the glass lies in both.
+    // direction lit that meets the glass lies in both. One whose cone misses
+    // the glass's sphere sends it nothing: no photon of it could ever be a
+    // caustic one.
     if (light.kind == LightKind::spot) {
+        // From outside the sphere its half-angle is under a right angle, as
+        // is the outer cone's (the loader's limit): the cone misses the
+        // sphere when their axes are at least the two half-angles apart.
+        if (e.cos_max > -1.0) {
+            const double sin_max = std::sqrt(1.0 - e.cos_max * e.cos_max);
+            const double cos_sum = portable_cos(light.outer_cone) * e.cos_max -
+                                   portable_sin(light.outer_cone) * sin_max;
+            if (dot(e.axis, light.direction) <= cos_sum) {
+                return e;
+            }
+        }
         const double cos_outer = portable_cos(light.outer_cone);
         if (cos_outer > e.cos_max) {
             e.axis = light.direction;

@@ -6,22 +6,19 @@
 
 #include "caustics/portable_trig.h"
 
-namespace {
-
-// Keeps a spot whose two cones meet from dividing by zero: its edge is then
-// a step within this much of the cosine.
-constexpr double kLeastConeSpread = 0.001;
-
-}  // namespace
-
 double spot_falloff(const Light& light, Vec3 towards) {
     if (light.kind != LightKind::spot) {
         return 1.0;
     }
     const double cos_outer = portable_cos(light.outer_cone);
-    const double scale =
-        1.0 / std::max(kLeastConeSpread, portable_cos(light.inner_cone) - cos_outer);
-    const double ramp = std::clamp((dot(light.direction, towards) - cos_outer) * scale, 0.0, 1.0);
+    const double spread = portable_cos(light.inner_cone) - cos_outer;
+    const double from_edge = dot(light.direction, towards) - cos_outer;
+    // Cones that meet give a hard edge. (A floor on the spread, as real-time
+    // renderers keep, would dim a spot a few milliradians wide a millionfold.)
+    if (!(spread > 0.0)) {
+        return from_edge > 0.0 ? 1.0 : 0.0;
+    }
+    const double ramp = std::clamp(from_edge / spread, 0.0, 1.0);
     return ramp * ramp;
 }
 

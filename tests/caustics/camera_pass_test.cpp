@@ -118,16 +118,22 @@ TEST(DirectLight, GlassCastsItsShadow) {
     EXPECT_EQ(direct_irradiance(f.scene, f.bvh, beside, -up, 1e-9).r, 0.0);
 }
 
-TEST(DirectLight, SpotConeAndRange) {
-    Fixture f;
-    add_floor(&f.scene);
+// A spot of 1 cd one unit over the floor's origin, pointing straight down.
+Light spot_over_floor(double inner_cone, double outer_cone) {
     Light spot;
     spot.kind = LightKind::spot;
     spot.position = {0, 0, 1};
     spot.direction = {0, 0, -1};
     spot.intensity = 1.0;
-    spot.inner_cone = 0.2;
-    spot.outer_cone = 0.4;
+    spot.inner_cone = inner_cone;
+    spot.outer_cone = outer_cone;
+    return spot;
+}
+
+TEST(DirectLight, SpotConeAndRange) {
+    Fixture f;
+    add_floor(&f.scene);
+    Light spot = spot_over_floor(0.2, 0.4);
     spot.range = 4.0;
     f.scene.lights.push_back(spot);
     f.finish(1.0);
@@ -154,6 +160,38 @@ TEST(DirectLight, SpotConeAndRange) {
     // Beyond the range nothing arrives.
     f.scene.lights[0].range = 0.9;
     EXPECT_EQ(direct_irradiance(f.scene, f.bvh, {0, 0, 0}, {0, 0, 1}, 1e-12).r, 0.0);
+}
+
+// A spot a few milliradians wide lights its inner cone fully and ramps to
+// nothing at its outer one, as a wide one does; cones that meet cut off
+// sharply. (A floor on the cones' spread dimmed such a spot a millionfold.)
+TEST(DirectLight, NarrowSpotCones) {
+    struct Case {
+        double inner, outer, angle;
+        double falloff;
+    };
+    const auto ramp = [](double inner, double outer, double angle) {
+        const double r = (std::cos(angle) - std::cos(outer)) / (std::cos(inner) - std::cos(outer));
+        return r * r;
+    };
+    const Case cases[] = {
+        {0.0006, 0.0008, 0.0, 1.0},
+        {0.0006, 0.0008, 0.0005, 1.0},
+        {0.0006, 0.0008, 0.0007, ramp(0.0006, 0.0008, 0.0007)},
+        {0.0006, 0.0008, 0.0009, 0.0},
+        {0.001, 0.001, 0.0009, 1.0},
+        {0.001, 0.001, 0.0011, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.inner << " " << c.outer << " at " << c.angle);
+        Fixture f;
+        add_floor(&f.scene);
+        f.scene.lights.push_back(spot_over_floor(c.inner, c.outer));
+        f.finish(1.0);
+        const Vec3 point{std::tan(c.angle), 0, 0};
+        EXPECT_NEAR(direct_irradiance(f.scene, f.bvh, point, {0, 0, 1}, 1e-12).r,
+                    c.falloff * std::pow(std::cos(c.angle), 3.0), 1e-9);
+    }
 }
 
 // Glass seen from every side, so that rays branch at every face.

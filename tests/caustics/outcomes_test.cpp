@@ -4,8 +4,11 @@
 // changed one way for each outcome.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 
+#include "glass/angle.h"
 #include "standin/host_seam.h"
 #include "tests/caustics/pass_fixture.h"
 #include "tests/support/load_or_abort.h"
@@ -94,6 +97,42 @@ TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
             // A few photons glance off the ball's rim and leave the scene.
             EXPECT_GE(count, 0.995 * met_glass);
         }
+    }
+}
+
+// A spot whose cone misses the glass's bounding sphere sends no photon, so
+// that a light for the room alone (one lighting a backdrop, say) takes
+// nothing from the caustics: the pass is the one without it, byte for byte,
+// while a spot whose cone only grazes the sphere still takes its share.
+TEST(PhotonOutcomes, ASpotTurnedFromTheGlassSendsNone) {
+    Scene scene;
+    add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
+    add_sphere(&scene, {0, 0, 1}, 0.25, 24, add_glass(&scene));
+    scene.lights.push_back(point_light({0, 0, 2}, 10.0));
+    const irisfan_params crown = {1.5f, 1.53f, 0, 0, 0};
+    const PhotonPassResult alone = run_pass(scene, settings_for(scene, crown, kPhotons));
+    // From (2, 0, 1), the ball's sphere subtends asin(0.25 / 2) on either
+    // side of the way to it (-x).
+    const double sphere = std::asin(0.25 / 2.0);
+    struct Spot {
+        Vec3 direction;
+        double outer;
+        bool takes_photons;
+    } spots[] = {
+        {{1, 0, 0}, 0.5, false},                       // turned right away
+        {{0, 0, -1}, kPi / 2 - sphere - 0.01, false},  // down, just short of it
+        {{0, 0, -1}, kPi / 2 - sphere + 0.01, true},   // down, just reaching it
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.outer);
+        Scene lit = scene;
+        lit.lights.push_back(
+            spot_light({2, 0, 1}, spot.direction, 10.0, spot.outer / 2, spot.outer));
+        const PhotonPassResult both = run_pass(lit, settings_for(lit, crown, kPhotons));
+        const bool same = both.photons.size() == alone.photons.size() &&
+                          std::memcmp(both.photons.data(), alone.photons.data(),
+                                      alone.photons.size() * sizeof(StoredPhoton)) == 0;
+        EXPECT_EQ(same, !spot.takes_photons);
     }
 }
 
