@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kReachShare = 0.01;
+constexpr double kReachShare = 0.0015;
 constexpr unsigned kNearestPhotons = 64;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

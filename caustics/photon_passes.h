@@ -43,8 +43,13 @@ struct PassesResult {
 // seed mixed from it and the pass.
 uint64_t pass_seed(uint64_t seed, int pass);
 
-// The first pass's reach: the 64 nearest photons, within a hundredth of the
-// scene's size.
+// The first pass's reach: the 64 nearest photons, within 0.15 % of the
+// scene's size. Beyond a caustic's edge its light spreads no further, and
+// every point within reach of a dense caustic searches along its edge for
+// its nearest photons, the dearest search there is: a close view of a
+// spectrum a few millimetres wide took several times as long to gather
+// within 1 %, for a faint halo. Any less, and a sparse caustic of a hundred
+// thousand photons (the sphere's) grows noisy.
 GatherReach default_gather_reach(const Scene& scene);
 
 // Runs the passes over a copy of `unlit`, the camera's points as traced.

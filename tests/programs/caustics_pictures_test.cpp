@@ -3,10 +3,10 @@
 // its reference picture in pictures/ (update_caustics_pictures.sh renders
 // them again). The tolerance: a mean difference of at most 1 level of 255
 // over every channel of every pixel, and at most 0.1 % of them off by more
-// than 32 levels. Another seed's noise passes (measured: at most 0.63 levels
-// and 0.05 % of channels for the brilliant, the noisiest); a caustic of
-// another glass does not (dense flint for crown: 0.32 % to 3.5 % of the
-// channels off by more than 32 levels).
+// than 32 levels. Another seed's noise passes (measured over two more seeds:
+// at most 0.44 levels, the brilliant's, and 0.044 % of channels, the
+// sphere's); a caustic of another glass does not (dense flint in each scene:
+// 0.78 % to 2.7 % of the channels off by more than 32 levels).
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
