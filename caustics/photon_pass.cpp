@@ -2,14 +2,12 @@
 #include "caustics/photon_pass.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "caustics/caustics_host.h"
 #include "caustics/light_emission.h"
 #include "caustics/light_falloff.h"
+#include "caustics/parallel_items.h"
 #include "caustics/spectral_photon.h"
 #include "glass/wavelength_colour.h"
 #include "standin/photon_stream.h"
@@ -136,35 +134,20 @@ PhotonPassResult run_photon_pass(const ShaderLibrary& library, const Scene& scen
                     settings.max_glass_hits};
     const uint64_t chunks = (settings.photons + kChunk - 1) / kChunk;
     std::vector<ChunkResult> chunk_results(chunks);
-    std::atomic<uint64_t> next_chunk{0}, done{0};
-    const unsigned thread_count = std::max(1u, settings.threads);
-    std::atomic<unsigned> finished{0};
-    std::vector<std::thread> threads;
-    for (unsigned k = 0; k < thread_count; ++k) {
-        threads.emplace_back([&] {
-            CausticsHost host(setup);
-            ScopedThreadHost installed(&host);
-            for (;;) {
-                const uint64_t chunk = next_chunk.fetch_add(1, std::memory_order_relaxed);
-                if (chunk >= chunks) {
-                    break;
-                }
-                trace_chunk(setup, lights, settings, chunk, &host, &chunk_results[chunk]);
-                done.fetch_add(std::min(kChunk, settings.photons - chunk * kChunk),
-                               std::memory_order_relaxed);
-            }
-            finished.fetch_add(1, std::memory_order_release);
-        });
+    // A host for each chunk, installed on whichever thread traces it: it
+    // holds only the photon being traced, so it costs nothing to make.
+    const auto trace = [&](uint64_t chunk) {
+        CausticsHost host(setup);
+        ScopedThreadHost installed(&host);
+        trace_chunk(setup, lights, settings, chunk, &host, &chunk_results[chunk]);
+    };
+    ItemProgress chunks_done;
+    if (settings.progress) {
+        chunks_done = [&](uint64_t done, uint64_t) {
+            settings.progress(std::min(done * kChunk, settings.photons));
+        };
     }
-    while (finished.load(std::memory_order_acquire) < thread_count) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (settings.progress) {
-            settings.progress(done.load(std::memory_order_relaxed));
-        }
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    for_each_item(chunks, settings.threads, trace, chunks_done);
     if (settings.progress) {
         settings.progress(settings.photons);
     }
