@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "prism/reference_beam.h"
 
+#include "glass/snell.h"
 #include "glass/wavelength_colour.h"
 #include "prism/photon_stream.h"
-#include "prism/snell.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "glass/angle.h"
-#include "prism/snell.h"
+#include "glass/snell.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "prism/snell.h"
+#include "glass/snell.h"
 #include "standin/host_services.h"
 
 namespace {

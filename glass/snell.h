@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: Apache-2.0
-// Refraction of a direction at a surface, by Snell's law in vector form.
+// Refraction of a direction at a surface, by Snell's law in vector form: the
+// same law for the prism scene's plane and the 3-D scenes' space.
 #pragma once
 
 #include <cmath>
-
-#include "prism/vec2.h"
 
 // `incoming` is a unit direction, `normal` the unit normal on the side it
 // comes from (dot(incoming, normal) < 0), `eta` the index of the side it comes
 // from over the index of the side it goes to. Returns true with the refracted
 // unit direction; on total internal reflection returns false with the mirror
-// direction, as the light really goes.
-inline bool refract_direction(Vec2 incoming, Vec2 normal, double eta, Vec2* out) {
+// direction, as the light really goes. `Direction` is a vector of the plane or
+// of space, with dot() and the vector operators.
+template <class Direction>
+bool refract_direction(Direction incoming, Direction normal, double eta, Direction* out) {
     const double cos_i = -dot(normal, incoming);
     const double sin2_t = eta * eta * (1.0 - cos_i * cos_i);
     if (sin2_t > 1.0) {
