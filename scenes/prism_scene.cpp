@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "glass/dispersion.h"
+#include "glass/snell.h"
 #include "scenes/table.h"
 
 using namespace prism_scene;
@@ -26,6 +28,11 @@ Plane vertical_side(Vec3 a, Vec3 b, Vec3 c) {
 // angle of incidence on the entry face.
 double incidence_at_least_deviation() {
     return std::asin(crown_ior * std::sin(apex_angle / 2));
+}
+
+// Where a ray meets a plane, from p along d.
+Vec3 meet(Plane plane, Vec3 p, Vec3 d) {
+    return p + d * ((plane.offset - dot(plane.normal, p)) / dot(plane.normal, d));
 }
 
 }  // namespace
@@ -59,6 +66,14 @@ PrismGeometry prism_geometry() {
     return g;
 }
 
+Landing prism_landing(const PrismGeometry& g, double index) {
+    Vec3 inside, out;
+    refract_direction(g.spot_direction, g.entry.normal, 1 / index, &inside);
+    const Vec3 exit = meet(g.exit, g.aim_point, inside);
+    refract_direction(inside, -g.exit.normal, index, &out);
+    return {meet({{0, 1, 0}, table_top_y}, exit, out), out};
+}
+
 SceneDescription prism_scene_description() {
     const PrismGeometry g = prism_geometry();
     SceneDescription scene;
@@ -74,21 +89,34 @@ SceneDescription prism_scene_description() {
     scene.lights = {{spot_light(g.spot_position, g.spot_direction, spot_inner_cone, spot_outer_cone,
                                 spot_intensity)}};
 
-    // Where the spectrum lands, near enough to aim the camera: the light
-    // leaves the prism turned by the least deviation towards the back face
-    // (in the prism's frame the ray leaves as it came, mirrored: turned by
-    // twice the frame's turn, which is the deviation), and falls at the
-    // spot's tilt to the table.
-    const double deviation = 2 * incidence_at_least_deviation() - apex_angle;
-    const Vec3 out{std::cos(deviation), 0, -std::sin(deviation)};
-    const double run = spot_aim_height / std::tan(spot_tilt);
-    const Vec3 landing = Vec3{g.aim_point.x, table_top_y, g.aim_point.z} + out * run;
+    // The middle of the spectrum, between where 400 and 700 nm land, and
+    // the light's way there, level.
+    const Dispersion crown = gltf_dispersion(crown_ior, crown_dispersion);
+    const Landing violet = prism_landing(g, refractive_index(crown, 400));
+    const Landing red = prism_landing(g, refractive_index(crown, 700));
+    const Vec3 middle = (violet.point + red.point) * 0.5;
+    const Vec3 up{0, 1, 0};
+    const Vec3 ahead = normalize(
+        Vec3{violet.direction.x + red.direction.x, 0, violet.direction.z + red.direction.z});
+    const Vec3 eye = middle + ahead * camera_back + up * camera_height;
+    const Vec3 look = ahead * -std::cos(camera_pitch) - up * std::sin(camera_pitch);
+    scene.camera = camera_looking_at(eye, eye + look, camera_yfov);
 
-    // The camera stands just beyond the spectrum, low, looking back over it
-    // at the prism: the colours near, spread across the picture; the prism
-    // further off, near the top.
-    const Vec3 beyond = normalize(Vec3{landing.x, 0, landing.z});
-    scene.camera = camera_looking_at(landing + beyond * camera_back + Vec3{0, camera_height, 0},
-                                     landing * camera_target_fraction, camera_yfov);
+    // The board and its light, about the line through the prism's axis
+    // along the light's way; `right` as the camera sees it.
+    const Vec3 right = cross(up, ahead);
+    const Vec3 face = Vec3{0, table_top_y, 0} - ahead * backdrop_distance;
+    std::vector<Plane> board = {{ahead, dot(ahead, face)},
+                                {-ahead, -dot(ahead, face - ahead * backdrop_thickness)},
+                                {right, backdrop_width / 2},
+                                {-right, backdrop_width / 2},
+                                {up, table_top_y + backdrop_height},
+                                {-up, -table_top_y}};
+    scene.meshes.push_back(flat_mesh(intersect_half_spaces(board, 1e-9), board, "backdrop", 0));
+    const Vec3 backlight = face + ahead * backlight_distance + up * backlight_height;
+    const Vec3 glow = face + right * backlight_aim_across + up * backlight_aim_height;
+    scene.lights.push_back({spot_light(backlight, glow - backlight, backlight_inner_cone,
+                                       backlight_outer_cone, backlight_intensity),
+                            "backlight"});
     return scene;
 }

@@ -6,7 +6,7 @@
 // than 32 levels. Another seed's noise passes (measured over two more seeds:
 // at most 0.44 levels, the brilliant's, and 0.044 % of channels, the
 // sphere's); a caustic of another glass does not (dense flint in each scene:
-// 0.78 % to 2.7 % of the channels off by more than 32 levels).
+// 1.7 % to 5.7 % of the channels off by more than 32 levels).
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION

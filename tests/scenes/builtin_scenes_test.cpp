@@ -8,6 +8,7 @@
 
 #include "caustics/gltf_loader.h"
 #include "glass/angle.h"
+#include "programs/irisfan_caustics_options.h"
 #include "scenes/brilliant_scene.h"
 #include "scenes/prism_scene.h"
 #include "scenes/sphere_scene.h"
@@ -39,12 +40,24 @@ Vec3 turned(Vec3 direction, Vec3 axis, double angle) {
            axis * (dot(axis, direction) * (1 - std::cos(angle)));
 }
 
-// Inside the camera's view with a margin, for a picture at least as wide as
-// it is tall.
+// Where a point falls across a picture of the programs' default size: -1 at
+// its left edge, 1 at its right; and up, -1 to 1 bottom to top.
+struct PictureSpot {
+    double across, up;
+};
+PictureSpot picture_spot(const Camera& camera, Vec3 point) {
+    const double half_height = std::tan(camera.yfov / 2);
+    const double half_width = half_height * kDefaultWidth / kDefaultHeight;
+    const ViewAngles a = view_angles(camera, point);
+    return {std::tan(a.across) / half_width, std::tan(a.up) / half_height};
+}
+
+// Inside the camera's view with a margin, in a picture of the programs'
+// default size.
 void expect_in_view(const Camera& camera, Vec3 point, const char* what) {
-    ViewAngles a = view_angles(camera, point);
-    EXPECT_LT(std::fabs(a.across), 0.8 * camera.yfov / 2) << what;
-    EXPECT_LT(std::fabs(a.up), 0.8 * camera.yfov / 2) << what;
+    const PictureSpot spot = picture_spot(camera, point);
+    EXPECT_LT(std::fabs(spot.across), 0.8) << what;
+    EXPECT_LT(std::fabs(spot.up), 0.8) << what;
 }
 
 TEST(PrismScene, HoldsACrownPrismATableASpotAndACamera) {
@@ -75,7 +88,7 @@ TEST(PrismScene, HoldsACrownPrismATableASpotAndACamera) {
     EXPECT_EQ(prism_triangles, 2 + 3 * 2);
     EXPECT_NEAR(std::acos(-dot(g.entry.normal, g.exit.normal)), radians(60.0), 1e-12);
 
-    ASSERT_EQ(scene.lights.size(), 1u);
+    ASSERT_EQ(scene.lights.size(), 2u);  // the spot and the backdrop's light
     const Light& spot = scene.lights[0];
     EXPECT_EQ(spot.kind, LightKind::spot);
     expect_near(spot.position, g.spot_position, 1e-12, "spot position");
@@ -88,8 +101,9 @@ TEST(PrismScene, HoldsACrownPrismATableASpotAndACamera) {
 // wavelengths: the whole cone enters by the entry face, at least deviation
 // for the d line (the ray inside runs parallel to the back face); the
 // spectrum lands on the table, well inside it and the camera's view; violet
-// turns further than red; and the spread of the colours is several times
-// the width the cone gives one colour, so that the colours come apart.
+// turns further than red; the spread of the colours is several times the
+// width the cone gives one colour, so that the colours come apart; and the
+// camera sees it across a good part of its picture.
 TEST(PrismScene, CastsItsSpectrumAcrossTheTable) {
     using namespace prism_scene;
     Scene scene = load_builtin("prism");
@@ -153,8 +167,70 @@ TEST(PrismScene, CastsItsSpectrumAcrossTheTable) {
             width = std::fmax(width, std::fabs(dot(edge_landings[a] - edge_landings[b], across)));
     EXPECT_GT(length(spread), 3 * width)
         << "spread " << length(spread) << " m, width " << width << " m";
-    std::printf("prism: spectrum %.1f mm across, one colour %.1f mm wide, %.0f mm from the prism\n",
-                1000 * length(spread), 1000 * width, 1000 * length(landing[1] - g.aim_point));
+
+    // Seen from the camera, violet to red spans a good part of the picture's
+    // width, not a sliver at the foot of the room.
+    const double share = std::fabs(picture_spot(scene.camera, landing[0]).across -
+                                   picture_spot(scene.camera, landing[2]).across) /
+                         2;
+    EXPECT_GT(share, 0.25);
+    std::printf(
+        "prism: spectrum %.1f mm across, one colour %.1f mm wide, %.0f mm from the prism, "
+        "%.0f %% of the picture's width\n",
+        1000 * length(spread), 1000 * width, 1000 * length(landing[1] - g.aim_point), 100 * share);
+}
+
+// Seen from the camera just past the prism's outline, above it and to
+// either side, the board stands behind it, upright and lit by the backlight's full cone:
+// the glass is seen against a glow. The backlight's cone misses every corner
+// of the prism, so that it lights neither the glass nor, through it, the
+// table.
+TEST(PrismScene, ShowsThePrismAgainstALitBoard) {
+    using namespace prism_scene;
+    Scene scene = load_builtin("prism");
+    ASSERT_EQ(scene.lights.size(), 2u);
+    const Light& backlight = scene.lights[1];
+    EXPECT_EQ(backlight.kind, LightKind::spot);
+    const Camera& camera = scene.camera;
+    auto angle_off_axis = [&](Vec3 p) {
+        return std::acos(dot(normalize(p - backlight.position), backlight.direction));
+    };
+
+    int corners = 0;
+    double left = INFINITY, right = -INFINITY, top = -INFINITY;
+    for (const Triangle& t : scene.triangles) {
+        if (t.material != 1)
+            continue;
+        for (const Vec3& p : t.p) {
+            ++corners;
+            EXPECT_GT(angle_off_axis(p), backlight.outer_cone);
+            const ViewAngles a = view_angles(camera, p);
+            left = std::fmin(left, a.across);
+            right = std::fmax(right, a.across);
+            top = std::fmax(top, a.up);
+        }
+    }
+    ASSERT_GT(corners, 0);
+
+    const Vec3 side = normalize(cross(camera.forward, camera.up));
+    auto towards = [&](double across, double up) {
+        return normalize(camera.forward + side * std::tan(across) + camera.up * std::tan(up));
+    };
+    const double margin = 0.01;  // radians past the prism's outline
+    const Vec3 past[] = {towards(left - margin, top / 2), towards(right + margin, top / 2),
+                         towards((left + right) / 2, top + margin)};
+    for (const Vec3& d : past) {
+        const Hit hit = nearest_hit(scene, camera.position, d);
+        ASSERT_TRUE(hit.found);
+        EXPECT_EQ(scene.triangles[hit.triangle].material, 0u) << "the board, a receiver";
+        EXPECT_NEAR(hit.normal.y, 0.0, 1e-12) << "upright";
+        EXPECT_GT(hit.point.y, table_top_y);
+        EXPECT_LT(angle_off_axis(hit.point), backlight.outer_cone);
+        // Nothing between it and the backlight.
+        const Vec3 to_light = backlight.position - hit.point;
+        const Hit shade = nearest_hit(scene, hit.point, normalize(to_light));
+        EXPECT_TRUE(!shade.found || shade.t > length(to_light));
+    }
 }
 
 }  // namespace
