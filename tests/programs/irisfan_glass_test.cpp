@@ -103,8 +103,10 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{"--gltf", kNoGlassFile},
          "no-glass.gltf: no glass material (none has KHR_materials_transmission above 0)"},
         {{"--gltf", kNoGlassFile, "crown"}, "GLASS excludes --gltf"},
+        // Either index may be named: CLI11 keeps an option's exclusions in a
+        // set ordered by address, which a sanitized build lays out otherwise.
         {{"--gltf", kNoGlassFile, "--ior-red", "1.5", "--ior-magenta", "1.6"},
-         "--gltf excludes --ior-red"},
+         "--gltf excludes --ior-"},
     };
     for (const Case& c : cases) {
         const std::string label = ::testing::PrintToString(c.arguments);
