@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: Apache-2.0
+// How many photons the prism scene's caustic needs, and how long its render
+// takes, for the caustic's noise to fall under a target: the photons doubled
+// from a small count, each render measured against one of 16 times the
+// photons and another seed, all else as irisfan-caustics renders it by
+// default (its size, one pass, the threads it would run on). With --passes
+// the passes are doubled instead, each of --photons, and the 16-times render
+// has 16 times the passes: the same first pass's reach, carried on further.
+//
+// The noise is the RMS of (Y - Y16) / Y16 over the caustic's pixels, Y being
+// a pixel's caustic luminance and Y16 the 16-times render's; the caustic's
+// pixels are those where Y16 is above kCausticLightShare of the 16-times
+// render's bright end, as irisfan-caustics judges caustic light. The
+// 16-times render's own noise is in it too. A render's time is the
+// hierarchy, the camera's rays, the photons and the gathering; loading the
+// scene and the library is timed apart.
+//
+// Exits 0 when the target was reached, 1 when a render would pass
+// --max-photons first, 2 when it cannot run.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "caustics/camera_pass.h"
+#include "caustics/caustic_difference.h"
+#include "caustics/gltf_loader.h"
+#include "caustics/photon_passes.h"
+#include "caustics/scene_glass.h"
+#include "caustics/srgb_picture.h"
+#include "glass/srgb.h"
+#include "programs/irisfan_caustics_options.h"
+#include "programs/scene_run_options.h"
+#include "standin/host_seam.h"
+#include "standin/shader_library.h"
+
+namespace {
+
+constexpr const char* kProgram = "irisfan-caustic-noise";
+constexpr uint64_t kReferenceFactor = 16;
+// At most 10^8 photons, as irisfan-caustics takes; --max-photons too, so
+// that 16 times the passes fit an int.
+constexpr WholeRange kPhotonRange{1, 100000000};
+
+struct Settings {
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    uint64_t photons = kDefaultPhotons / 64;
+    uint64_t max_photons = kDefaultPhotons * 4;
+    bool passes = false;
+    unsigned threads = 0;
+    double target = 0.03;
+};
+
+int fail(const std::string& message) {
+    return report_failure(kProgram, message, kExitBadInput);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Parsed read_settings(int argc, char** argv, Settings* settings, std::string* text) {
+    CLI::App app{"The photons and time the prism's caustic takes to fall under a noise target.",
+                 kProgram};
+    keep_conventions(app);
+    app.add_option_function<std::string>(
+           "--size",
+           [settings](const std::string& given) {
+               read_picture_size(given, &settings->width, &settings->height);
+           },
+           "the picture's size (default " + std::to_string(kDefaultWidth) + "x" +
+               std::to_string(kDefaultHeight) + ")")
+        ->type_name("WxH")
+        ->check(picture_size());
+    app.add_option("--photons", settings->photons,
+                   "the first render's photons, or with --passes each pass's (default " +
+                       std::to_string(settings->photons) + ")")
+        ->type_name("N")
+        ->transform(whole_in(kPhotonRange));
+    app.add_option("--max-photons", settings->max_photons,
+                   "stop before a render of more photons in all (default " +
+                       std::to_string(settings->max_photons) + ")")
+        ->type_name("N")
+        ->transform(whole_in(kPhotonRange));
+    add_flag_option(app, "--passes", &settings->passes, "double the passes instead of the photons");
+    app.add_option("--threads", settings->threads,
+                   "threads to render on (default one for each core it may use)")
+        ->type_name("N")
+        ->transform(whole_in(kThreadRange));
+    app.add_option("--target", settings->target, "the noise to fall under (default 0.03)")
+        ->type_name("SHARE")
+        ->transform(real_in({0.0, 1.0, true}));
+    return parse_command_line(app, argc, argv, text);
+}
+
+struct LoadedScene {
+    Scene scene;
+    SceneGlass glass;
+};
+
+struct Render {
+    std::vector<Rgb> radiance;  // per pixel: the caustic's
+    double seconds;
+};
+
+// One render as irisfan-caustics takes it, up to the caustic's radiance.
+Render render(const ShaderLibrary& library, const LoadedScene& loaded, const Settings& settings,
+              uint64_t photons, int passes, uint64_t seed, unsigned threads) {
+    const auto start = std::chrono::steady_clock::now();
+    const Bvh bvh = build_bvh(loaded.scene.triangles);
+    CameraSettings camera{settings.width, settings.height, 2, threads, {}};
+    const CameraView unlit =
+        trace_camera_view({&loaded.scene, &bvh, loaded.glass.seen_index}, camera);
+    const PassesRequest request{
+        &library, &loaded.scene, &bvh,    &loaded.glass, photons,
+        passes,   seed,          threads, false,         default_gather_reach(loaded.scene),
+        {}};
+    std::vector<Rgb> radiance = caustic_radiance(run_photon_passes(unlit, request).view);
+    return {std::move(radiance), seconds_since(start)};
+}
+
+struct Noise {
+    double rms;  // NaN when no pixel has caustic light
+    size_t pixels;
+};
+
+Noise caustic_noise(const std::vector<Rgb>& render, const std::vector<Rgb>& reference) {
+    const double floor = kCausticLightShare * bright_luminance(reference);
+    Noise noise{NAN, 0};
+    double sum = 0.0;
+    for (size_t k = 0; k < reference.size(); ++k) {
+        const double y16 = xyz_from_linear_srgb(reference[k]).y;
+        if (y16 > floor && y16 > 0.0) {
+            const double share = (xyz_from_linear_srgb(render[k]).y - y16) / y16;
+            sum += share * share;
+            ++noise.pixels;
+        }
+    }
+    if (noise.pixels > 0) {
+        noise.rms = std::sqrt(sum / static_cast<double>(noise.pixels));
+    }
+    return noise;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    std::string error;
+    const Parsed parsed = read_settings(argc, argv, &settings, &error);
+    if (parsed != Parsed::go_on) {
+        return finish_command_line(kProgram, parsed, error);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    LoadedScene loaded;
+    const std::string path = std::string(IRISFAN_SCENES_DIR) + "/" + kBuiltInScenes[0] + ".gltf";
+    if (!load_gltf_scene(path, &loaded.scene, &error) ||
+        !choose_scene_glass(loaded.scene, "", 1.0, &loaded.glass, &error)) {
+        return fail(error);
+    }
+    ShaderLibrary library;
+    if (!load_shader_library(IRISFAN_LIBRARY_PATH, &library, &error)) {
+        return fail(error);
+    }
+    library.set_module_handle(standin_self_module());
+    const unsigned threads = threads_to_run(settings.threads);
+    std::printf("%s: the %s scene at %dx%d on %u thread%s; scene and library loaded in %.3f s\n",
+                kProgram, kBuiltInScenes[0], settings.width, settings.height, threads,
+                threads == 1 ? "" : "s", seconds_since(start));
+    std::printf("%12s %7s %9s %8s %10s %12s\n", "photons", "passes", "noise", "pixels", "seconds",
+                "16x seconds");
+    uint64_t photons = settings.photons;
+    uint64_t passes = 1;
+    while (photons * passes <= settings.max_photons) {
+        const uint64_t reference_photons = settings.passes ? photons : kReferenceFactor * photons;
+        const uint64_t reference_passes = settings.passes ? kReferenceFactor * passes : passes;
+        try {
+            const Render first =
+                render(library, loaded, settings, photons, static_cast<int>(passes), 1, threads);
+            const Render reference = render(library, loaded, settings, reference_photons,
+                                            static_cast<int>(reference_passes), 2, threads);
+            const Noise noise = caustic_noise(first.radiance, reference.radiance);
+            std::printf("%12llu %7llu %8.2f%% %8zu %10.3f %12.3f\n",
+                        static_cast<unsigned long long>(photons),
+                        static_cast<unsigned long long>(passes), 100.0 * noise.rms, noise.pixels,
+                        first.seconds, reference.seconds);
+            std::fflush(stdout);
+            if (noise.rms < settings.target) {
+                return 0;
+            }
+        } catch (const std::bad_alloc&) {
+            return fail("not enough memory for " + std::to_string(reference_photons) +
+                        " photons a pass");
+        }
+        (settings.passes ? passes : photons) *= 2;
+    }
+    std::printf("noise not under %.2f %% by %llu photons in all\n", 100.0 * settings.target,
+                static_cast<unsigned long long>(settings.max_photons));
+    return 1;
+}
