@@ -7,13 +7,16 @@
 // the passes are doubled instead, each of --photons, and the 16-times render
 // has 16 times the passes: the same first pass's reach, carried on further.
 //
-// The noise is the RMS of (Y - Y16) / Y16 over the caustic's pixels, Y being
-// a pixel's caustic luminance and Y16 the 16-times render's; the caustic's
-// pixels are those where Y16 is above kCausticLightShare of the 16-times
-// render's bright end, as irisfan-caustics judges caustic light. The
-// 16-times render's own noise is in it too. A render's time is the
-// hierarchy, the camera's rays, the photons and the gathering; loading the
-// scene and the library is timed apart.
+// The noise is the RMS of (Y - Y16) / Y16 over the caustic's body, Y being a
+// pixel's caustic luminance and Y16 the 16-times render's: the pixels where
+// Y16 is above kBodyShare of the 16-times render's bright end. Down to the
+// dim edge that irisfan-caustics counts as caustic light (kCausticLightShare)
+// the figure is printed too, but is not the noise: there the two renders'
+// different blur (each gathers over a radius that shrinks with its photons)
+// makes most of it, and a render of 16 times the photons cannot tell it
+// from noise. The 16-times render's own noise is in both. A render's time is
+// the hierarchy, the camera's rays, the photons and the gathering; loading
+// the scene and the library is timed apart.
 //
 // Exits 0 when the target was reached, 1 when a render would pass
 // --max-photons first, 2 when it cannot run.
@@ -41,6 +44,9 @@ namespace {
 
 constexpr const char* kProgram = "irisfan-caustic-noise";
 constexpr uint64_t kReferenceFactor = 16;
+// Across the body, a render's error against the 16-times one's was its
+// noise: within a tenth of the error between two renders of one size.
+constexpr double kBodyShare = 0.1;
 // At most 10^8 photons, as irisfan-caustics takes; --max-photons too, so
 // that 16 times the passes fit an int.
 constexpr WholeRange kPhotonRange{1, 100000000};
@@ -49,7 +55,8 @@ struct Settings {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     uint64_t photons = kDefaultPhotons / 64;
-    uint64_t max_photons = kDefaultPhotons * 4;
+    // The most whose 16-times render, one pass, fits a 32-bit process.
+    uint64_t max_photons = kDefaultPhotons * 2;
     bool passes = false;
     unsigned threads = 0;
     double target = 0.03;
@@ -128,8 +135,10 @@ struct Noise {
     size_t pixels;
 };
 
-Noise caustic_noise(const std::vector<Rgb>& render, const std::vector<Rgb>& reference) {
-    const double floor = kCausticLightShare * bright_luminance(reference);
+// Over the pixels where the reference is above `share` of its bright end.
+Noise caustic_noise(const std::vector<Rgb>& render, const std::vector<Rgb>& reference,
+                    double share) {
+    const double floor = share * bright_luminance(reference);
     Noise noise{NAN, 0};
     double sum = 0.0;
     for (size_t k = 0; k < reference.size(); ++k) {
@@ -171,8 +180,8 @@ int main(int argc, char** argv) {
     std::printf("%s: the %s scene at %dx%d on %u thread%s; scene and library loaded in %.3f s\n",
                 kProgram, kBuiltInScenes[0], settings.width, settings.height, threads,
                 threads == 1 ? "" : "s", seconds_since(start));
-    std::printf("%12s %7s %9s %8s %10s %12s\n", "photons", "passes", "noise", "pixels", "seconds",
-                "16x seconds");
+    std::printf("%12s %7s %9s %8s %10s %8s %10s %12s\n", "photons", "passes", "noise", "pixels",
+                "with edge", "pixels", "seconds", "16x seconds");
     uint64_t photons = settings.photons;
     uint64_t passes = 1;
     while (photons * passes <= settings.max_photons) {
@@ -183,11 +192,13 @@ int main(int argc, char** argv) {
                 render(library, loaded, settings, photons, static_cast<int>(passes), 1, threads);
             const Render reference = render(library, loaded, settings, reference_photons,
                                             static_cast<int>(reference_passes), 2, threads);
-            const Noise noise = caustic_noise(first.radiance, reference.radiance);
-            std::printf("%12llu %7llu %8.2f%% %8zu %10.3f %12.3f\n",
+            const Noise noise = caustic_noise(first.radiance, reference.radiance, kBodyShare);
+            const Noise with_edge =
+                caustic_noise(first.radiance, reference.radiance, kCausticLightShare);
+            std::printf("%12llu %7llu %8.2f%% %8zu %9.2f%% %8zu %10.3f %12.3f\n",
                         static_cast<unsigned long long>(photons),
                         static_cast<unsigned long long>(passes), 100.0 * noise.rms, noise.pixels,
-                        first.seconds, reference.seconds);
+                        100.0 * with_edge.rms, with_edge.pixels, first.seconds, reference.seconds);
             std::fflush(stdout);
             if (noise.rms < settings.target) {
                 return 0;
