@@ -44,8 +44,9 @@ namespace {
 
 constexpr const char* kProgram = "irisfan-caustic-noise";
 constexpr uint64_t kReferenceFactor = 16;
-// Across the body, a render's error against the 16-times one's was its
-// noise: within a tenth of the error between two renders of one size.
+// Over the body, a render's error against the 16-times render was, in passes
+// mode, within a tenth of the noise two renders of the same passes show
+// against each other; down to the dim edge, twice that and more.
 constexpr double kBodyShare = 0.1;
 // At most 10^8 photons, as irisfan-caustics takes; --max-photons too, so
 // that 16 times the passes fit an int.
