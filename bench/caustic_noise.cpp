@@ -45,8 +45,9 @@ namespace {
 constexpr const char* kProgram = "irisfan-caustic-noise";
 constexpr uint64_t kReferenceFactor = 16;
 // Over the body, a render's error against the 16-times render was, in passes
-// mode, within a tenth of the noise two renders of the same passes show
-// against each other; down to the dim edge, twice that and more.
+// mode, at most an eighth above the noise two renders of the same passes
+// show against each other, the 16-times render's own noise most of that;
+// down to the dim edge, twice that noise and more.
 constexpr double kBodyShare = 0.1;
 // At most 10^8 photons, as irisfan-caustics takes; --max-photons too, so
 // that 16 times the passes fit an int.
