@@ -3,9 +3,10 @@
 // takes, for the caustic's noise to fall under a target: the photons doubled
 // from a small count, each render measured against one of 16 times the
 // photons and another seed, all else as irisfan-caustics renders it by
-// default (its size, one pass, the threads it would run on). With --passes
-// the passes are doubled instead, each of --photons, and the 16-times render
-// has 16 times the passes: the same first pass's reach, carried on further.
+// default (its size, one pass, the threads it would run on). With --passes N
+// the passes are doubled instead, from N, each of --photons, and the
+// 16-times render has 16 times the passes: the same first pass's reach,
+// carried on further.
 //
 // The noise is the RMS of (Y - Y16) / Y16 over the caustic's body, Y being a
 // pixel's caustic luminance and Y16 the 16-times render's: the pixels where
@@ -20,6 +21,7 @@
 //
 // Exits 0 when the target was reached, 1 when a render would pass
 // --max-photons first, 2 when it cannot run.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +54,7 @@ constexpr double kBodyShare = 0.1;
 // At most 10^8 photons, as irisfan-caustics takes; --max-photons too, so
 // that 16 times the passes fit an int.
 constexpr WholeRange kPhotonRange{1, 100000000};
+constexpr WholeRange kPassRange{1, 10000};
 
 struct Settings {
     int width = kDefaultWidth;
@@ -59,7 +62,7 @@ struct Settings {
     uint64_t photons = kDefaultPhotons / 64;
     // The most whose 16-times render, one pass, fits a 32-bit process.
     uint64_t max_photons = kDefaultPhotons * 2;
-    bool passes = false;
+    uint64_t passes = 0;  // the first render's; 0: one pass, the photons doubled
     unsigned threads = 0;
     double target = 0.03;
 };
@@ -95,7 +98,10 @@ Parsed read_settings(int argc, char** argv, Settings* settings, std::string* tex
                        std::to_string(settings->max_photons) + ")")
         ->type_name("N")
         ->transform(whole_in(kPhotonRange));
-    add_flag_option(app, "--passes", &settings->passes, "double the passes instead of the photons");
+    app.add_option("--passes", settings->passes,
+                   "double the passes, from N, instead of the photons (default: one pass)")
+        ->type_name("N")
+        ->transform(whole_in(kPassRange));
     app.add_option("--threads", settings->threads,
                    "threads to render on (default one for each core it may use)")
         ->type_name("N")
@@ -185,7 +191,7 @@ int main(int argc, char** argv) {
     std::printf("%12s %7s %9s %8s %10s %8s %10s %12s\n", "photons", "passes", "noise", "pixels",
                 "with edge", "pixels", "seconds", "16x seconds");
     uint64_t photons = settings.photons;
-    uint64_t passes = 1;
+    uint64_t passes = std::max<uint64_t>(settings.passes, 1);
     while (photons * passes <= settings.max_photons) {
         const uint64_t reference_photons = settings.passes ? photons : kReferenceFactor * photons;
         const uint64_t reference_passes = settings.passes ? kReferenceFactor * passes : passes;
