@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
                 threads == 1 ? "" : "s", seconds_since(start));
     std::printf("%12s %7s %9s %8s %10s %8s %10s %12s\n", "photons", "passes", "noise", "pixels",
                 "with edge", "pixels", "seconds", "16x seconds");
+    std::fflush(stdout);
     uint64_t photons = settings.photons;
     uint64_t passes = std::max<uint64_t>(settings.passes, 1);
     while (photons * passes <= settings.max_photons) {
