@@ -8,7 +8,7 @@
 #include "caustics/light_emission.h"
 #include "caustics/light_falloff.h"
 #include "caustics/parallel_items.h"
-#include "caustics/spectral_photon.h"
+#include "caustics/wavelength_photon.h"
 #include "glass/wavelength_colour.h"
 #include "standin/photon_stream.h"
 
@@ -82,7 +82,7 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
         const double position = stratified_draw(i, next_draw(&stream), settings.photons);
         const PhotonEnd photon_end =
             settings.spectral
-                ? trace_spectral_photon(
+                ? trace_wavelength_photon(
                       setup, photon,
                       kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position)
                 : host->trace(photon, position, stream);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "caustics/spectral_photon.h"
+#include "caustics/wavelength_photon.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "caustics/snell.h"
 #include "glass/wavelength_colour.h"
 
-PhotonEnd trace_spectral_photon(const PassSetup& setup, const EmittedPhoton& photon,
-                                double wavelength_nm) {
+PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& photon,
+                                  double wavelength_nm) {
     // wavelength_colour averages to white over the spectrum the pass draws
     // the wavelengths from, so a white light's photons sum to white.
     const Rgb colour = wavelength_colour(wavelength_nm);

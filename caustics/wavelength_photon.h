@@ -7,5 +7,5 @@
 #include "caustics/light_emission.h"
 #include "caustics/photon_path.h"
 
-PhotonEnd trace_spectral_photon(const PassSetup& setup, const EmittedPhoton& photon,
-                                double wavelength_nm);
+PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& photon,
+                                  double wavelength_nm);
