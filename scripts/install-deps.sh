@@ -10,7 +10,8 @@
 #   windows  build them for Windows (windows-i686-release)
 #   package  build both and write the archives (scripts/package)
 #   test     build everything and run every test (scripts/test); the default
-#            (and the glTF validator, an npm package, into build/tools/)
+#            (and the glTF validator, an npm package, into build/tools/, and
+#            Debian 11's C library for the old-glibc check into build/)
 set -euo pipefail
 
 # What building the plug-in and the programs needs on any platform: the build
@@ -42,7 +43,7 @@ test=(
 
 [ $# -gt 0 ] || set -- test
 packages=()
-want_validator=0
+want_test_tools=0
 for purpose in "$@"; do
   case "$purpose" in
     linux) packages+=("${linux[@]}") ;;
@@ -50,7 +51,7 @@ for purpose in "$@"; do
     package) packages+=("${package[@]}") ;;
     test)
       packages+=("${test[@]}")
-      want_validator=1
+      want_test_tools=1
       ;;
     *)
       echo "install-deps: unknown purpose \"$purpose\" (linux, windows, package or test)" >&2
@@ -69,7 +70,7 @@ for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   fi
 done
 # npm for the validator: Debian's, unless the machine's Node.js brings its own.
-if [ "$want_validator" = 1 ] && ! command -v npm >/dev/null; then missing+=(npm); fi
+if [ "$want_test_tools" = 1 ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}" >&2
@@ -86,11 +87,17 @@ fi
 # version the test was written against, into the build tree; no lock file.
 validator_version=2.0.0-dev.3.10
 validator_dir="$(dirname "$0")/../build/tools/gltf-validator"
-if [ "$want_validator" = 1 ] &&
+if [ "$want_test_tools" = 1 ] &&
   ! grep -qs "\"version\": \"$validator_version\"" \
     "$validator_dir/node_modules/gltf-validator/package.json"; then
   echo "install-deps: installing gltf-validator $validator_version" >&2
   mkdir -p "$validator_dir"
   npm install --prefix "$validator_dir" --no-package-lock --no-save --no-audit --no-fund \
     "gltf-validator@$validator_version" >&2
+fi
+
+# Debian 11's i386 C library, which the old-glibc check runs the Linux files
+# on, fetched here so that no test itself runs apt or needs the network.
+if [ "$want_test_tools" = 1 ]; then
+  bash "$(dirname "$0")/fetch-old-glibc" "$(dirname "$0")/../build/debian-11-i386"
 fi

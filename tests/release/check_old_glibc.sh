@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: Apache-2.0
 # The Linux plug-in and programs on a real old C library: Debian 11's i386
 # glibc (2.31, from before dlopen, dlsym and the thread functions moved into
-# libc.so.6), fetched from the Debian archive that this machine's apt sources
-# name, without touching the machine's apt setup, and kept in CACHE.
+# libc.so.6), unpacked in CACHE by scripts/fetch-old-glibc.
 #
 #   check_old_glibc.sh CACHE SOURCE_DIR LIBRARY PROGRAM...
 #
@@ -13,87 +12,22 @@
 #   against this machine's C library sees.
 # - Each PROGRAM, run the same way, must print and write what it does here,
 #   exceptions (a refused option) included.
-# Needs the network to the Debian archive once, until CACHE holds the files.
 set -uo pipefail
 cache=$(realpath -m "$1") source_dir=$(realpath "$2") library=$(realpath "$3")
 shift 3
 programs=()
 for program in "$@"; do programs+=("$(realpath "$program")"); done
 release=bullseye
-packages=(libc6:i386 libc6-dev:i386)
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The Debian archive of this machine's apt sources: the first deb entry for
-# its own release, in the one-line or the deb822 format.
-debian_archive() {
-  local codename file
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  [ -n "$codename" ] || return 1
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    sed -E 's/#.*//; s/\[[^]]*\]//' "$file" | awk -v c="$codename" '$1 == "deb" && $3 == c { print $2 }'
-  done
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    awk -v c="$codename" 'BEGIN { RS = ""; FS = "\n" }
-      { types = ""; uris = ""; suites = ""; enabled = 1
-        for (i = 1; i <= NF; i++) {
-          if ($i ~ /^Types:/) types = " " $i " "
-          else if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs: */, "", uris) }
-          else if ($i ~ /^Suites:/) suites = " " $i " "
-          else if ($i ~ /^Enabled: *[Nn]o/) enabled = 0
-        }
-        split(uris, uri, " ")
-        if (enabled && types ~ / deb / && suites ~ (" " c " ")) print uri[1] }' "$file"
-  done
-}
-
-# Fetches the packages with apt-get download and unpacks them into
-# $cache/sysroot, all in folders of its own. Absolute links are turned to
-# point into the unpacked tree, so that the link finds none of this
-# machine's files through them.
-fetch_sysroot() {
-  local archive keyring new=$cache.new
-  archive=$(debian_archive | head -n 1)
-  [ -n "$archive" ] || { echo "FAIL: no Debian archive found in /etc/apt" >&2; return 1; }
-  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  rm -rf "$new"
-  mkdir -p "$new/apt/lists/partial" "$new/apt/cache/archives/partial" "$new/apt/parts" \
-    "$new/apt/preferences.d" "$new/debs" "$new/sysroot"
-  : >"$new/apt/status"
-  if [ -f "$keyring" ]; then
-    echo "deb [arch=i386 signed-by=$keyring] $archive $release main" >"$new/apt/sources.list"
-  else
-    echo "deb [arch=i386] $archive $release main" >"$new/apt/sources.list"
-  fi
-  local apt=(-q -o "Dir::Etc::SourceList=$new/apt/sources.list"
-    -o "Dir::Etc::SourceParts=$new/apt/parts" -o "Dir::Etc::PreferencesParts=$new/apt/preferences.d"
-    -o "Dir::Etc::Preferences=$new/apt/preferences" -o "Dir::State=$new/apt"
-    -o "Dir::State::Lists=$new/apt/lists" -o "Dir::State::status=$new/apt/status"
-    -o "Dir::Cache=$new/apt/cache" -o APT::Architecture=i386 -o APT::Architectures=i386
-    -o "APT::Sandbox::User=$(id -un)")
-  echo "check_old_glibc: fetching ${packages[*]} of Debian $release from $archive"
-  apt-get "${apt[@]}" update >"$new/apt.log" 2>&1 &&
-    (cd "$new/debs" && apt-get "${apt[@]}" download "${packages[@]}") >>"$new/apt.log" 2>&1 ||
-    { cat "$new/apt.log" >&2; echo "FAIL: apt-get could not fetch ${packages[*]}" >&2; return 1; }
-  local deb link
-  # The links are made for the tree's final place, $cache/sysroot.
-  for deb in "$new"/debs/*.deb; do
-    dpkg -x "$deb" "$new/sysroot" || return 1
-  done
-  while IFS= read -r -d '' link; do
-    ln -sfn "$cache/sysroot$(readlink "$link")" "$link"
-  done < <(find "$new/sysroot" -type l -lname '/*' -print0)
-  rm -rf "$new/apt" "$cache"
-  mv "$new" "$cache"
-  touch "$cache/sysroot/.complete"
-}
-
+# The old C library is fetched beforehand, by scripts/install-deps.sh test
+# (scripts/fetch-old-glibc), so that no test reaches the network or runs apt.
 if [ ! -e "$cache/sysroot/.complete" ]; then
-  fetch_sysroot || exit 1
+  echo "FAIL: no Debian $release C library in $cache: run scripts/install-deps.sh test" >&2
+  exit 1
 fi
 sysroot=$cache/sysroot
 lib=$sysroot/lib/i386-linux-gnu usr_lib=$sysroot/usr/lib/i386-linux-gnu
