@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "caustics/bounds3.h"
 #include "caustics/ray_triangle.h"
 
 namespace {
@@ -20,42 +21,6 @@ constexpr int kMaxLeafTriangles = 8;  // when no split pays, a larger set is spl
 constexpr int kSahDepth = 64;
 constexpr int kMaxDepth = kSahDepth + 32;
 
-struct Box {
-    Vec3 lower{DBL_MAX, DBL_MAX, DBL_MAX};
-    Vec3 upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};
-};
-
-double& at(Vec3& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-double at(const Vec3& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
-void grow(Box* box, Vec3 p) {
-    box->lower = {std::min(box->lower.x, p.x), std::min(box->lower.y, p.y),
-                  std::min(box->lower.z, p.z)};
-    box->upper = {std::max(box->upper.x, p.x), std::max(box->upper.y, p.y),
-                  std::max(box->upper.z, p.z)};
-}
-
-void grow(Box* box, const Box& other) {
-    grow(box, other.lower);
-    grow(box, other.upper);
-}
-
-bool is_empty(const Box& box) {
-    return box.lower.x > box.upper.x;
-}
-
-double half_area(const Box& box) {
-    if (is_empty(box)) {
-        return 0.0;
-    }
-    const Vec3 e = box.upper - box.lower;
-    return e.x * e.y + e.y * e.z + e.z * e.x;
-}
-
 // The box's corners as floats that still hold it: rounded outwards.
 float round_down(double x) {
     const float f = static_cast<float>(x);
@@ -68,8 +33,8 @@ float round_up(double x) {
 
 struct Builder {
     const std::vector<Triangle>& triangles;
-    std::vector<Box> boxes;     // each triangle's
-    std::vector<Vec3> centres;  // each triangle's box's centre
+    std::vector<Bounds3> boxes;  // each triangle's
+    std::vector<Vec3> centres;   // each triangle's box's centre
     Bvh bvh;
 
     // Builds the node for order[first, first + count), `depth` levels below
@@ -84,50 +49,50 @@ struct Split {
 };
 
 // The bin of a centre along an axis of the centres' box.
-int bin_of(Vec3 centre, int axis, const Box& centre_box) {
-    const double lo = at(centre_box.lower, axis);
-    const double extent = at(centre_box.upper, axis) - lo;
-    return std::min(kBins - 1, static_cast<int>((at(centre, axis) - lo) / extent * kBins));
+int bin_of(Vec3 centre, int axis, const Bounds3& centre_box) {
+    const double lo = centre_box.lower[axis];
+    const double extent = centre_box.upper[axis] - lo;
+    return std::min(kBins - 1, static_cast<int>((centre[axis] - lo) / extent * kBins));
 }
 
 // The cheapest binned split of the centres' box, on any axis.
-Split best_split(const Builder& b, uint32_t first, uint32_t count, const Box& centre_box,
+Split best_split(const Builder& b, uint32_t first, uint32_t count, const Bounds3& centre_box,
                  double parent_area) {
     Split best;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!(at(centre_box.upper, axis) > at(centre_box.lower, axis))) {
+        if (!(centre_box.upper[axis] > centre_box.lower[axis])) {
             continue;
         }
-        Box bin_boxes[kBins];
+        Bounds3 bin_boxes[kBins];
         uint32_t bin_counts[kBins] = {};
         for (uint32_t i = first; i < first + count; ++i) {
             const uint32_t t = b.bvh.order[i];
             const int bin = bin_of(b.centres[t], axis, centre_box);
-            grow(&bin_boxes[bin], b.boxes[t]);
+            bin_boxes[bin].grow(b.boxes[t]);
             ++bin_counts[bin];
         }
         // Costs of every cut between bins: sweeps from the left and right.
         double left_area[kBins - 1];
         uint32_t left_count[kBins - 1];
-        Box box;
+        Bounds3 box;
         uint32_t n = 0;
         for (int i = 0; i < kBins - 1; ++i) {
-            grow(&box, bin_boxes[i]);
+            box.grow(bin_boxes[i]);
             n += bin_counts[i];
-            left_area[i] = half_area(box);
+            left_area[i] = box.half_area();
             left_count[i] = n;
         }
-        box = Box{};
+        box = Bounds3{};
         n = 0;
         for (int i = kBins - 1; i > 0; --i) {
-            grow(&box, bin_boxes[i]);
+            box.grow(bin_boxes[i]);
             n += bin_counts[i];
             const uint32_t left = left_count[i - 1];
             if (left == 0 || n == 0) {
                 continue;
             }
             const double cost =
-                kTraversalCost + (left_area[i - 1] * left + half_area(box) * n) / parent_area;
+                kTraversalCost + (left_area[i - 1] * left + box.half_area() * n) / parent_area;
             if (cost < best.cost) {
                 best.axis = axis;
                 best.bin = i;
@@ -139,19 +104,17 @@ Split best_split(const Builder& b, uint32_t first, uint32_t count, const Box& ce
 }
 
 uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
-    Box box, centre_box;
+    Bounds3 box, centre_box;
     for (uint32_t i = first; i < first + count; ++i) {
-        grow(&box, boxes[bvh.order[i]]);
-        grow(&centre_box, centres[bvh.order[i]]);
+        box.grow(boxes[bvh.order[i]]);
+        centre_box.grow(centres[bvh.order[i]]);
     }
     const uint32_t index = static_cast<uint32_t>(bvh.nodes.size());
     BvhNode node{};
-    node.lower[0] = round_down(box.lower.x);
-    node.lower[1] = round_down(box.lower.y);
-    node.lower[2] = round_down(box.lower.z);
-    node.upper[0] = round_up(box.upper.x);
-    node.upper[1] = round_up(box.upper.y);
-    node.upper[2] = round_up(box.upper.z);
+    for (int axis = 0; axis < 3; ++axis) {
+        node.lower[axis] = round_down(box.lower[axis]);
+        node.upper[axis] = round_up(box.upper[axis]);
+    }
     node.first = first;
     node.count = count;
     bvh.nodes.push_back(node);
@@ -159,7 +122,7 @@ uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
         return index;
     }
 
-    const double area = half_area(box);
+    const double area = box.half_area();
     // Past kSahDepth, plain halving bounds the depth for the traversal's stack.
     const Split split = area > 0.0 && depth < kSahDepth
                             ? best_split(*this, first, count, centre_box, area)
@@ -299,9 +262,9 @@ Bvh build_bvh(const std::vector<Triangle>& triangles) {
     builder.bvh.order.resize(count);
     for (uint32_t t = 0; t < count; ++t) {
         for (const Vec3& p : triangles[t].p) {
-            grow(&builder.boxes[t], p);
+            builder.boxes[t].grow(p);
         }
-        builder.centres[t] = (builder.boxes[t].lower + builder.boxes[t].upper) * 0.5;
+        builder.centres[t] = builder.boxes[t].centre();
         builder.bvh.order[t] = t;
     }
     if (count > 0) {

@@ -2,9 +2,9 @@
 #include "caustics/camera_pass.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
+#include "caustics/bounds3.h"
 #include "caustics/direct_light.h"
 #include "caustics/portable_trig.h"
 #include "caustics/snell.h"
@@ -21,21 +21,6 @@ constexpr double kRoomBackground = 0.3;
 // Gather points are worked in runs of this many, taken by the threads in turn.
 constexpr size_t kPointsPerItem = 4096;
 
-Rgb scaled(const Rgb& c, double s) {
-    return {c.r * s, c.g * s, c.b * s};
-}
-Rgb times(const Rgb& a, const Rgb& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b};
-}
-void add_to(Rgb* sum, const Rgb& c) {
-    sum->r += c.r;
-    sum->g += c.g;
-    sum->b += c.b;
-}
-double largest(const Rgb& c) {
-    return std::max(c.r, std::max(c.g, c.b));
-}
-
 void store(float out[3], Vec3 v) {
     out[0] = static_cast<float>(v.x);
     out[1] = static_cast<float>(v.y);
@@ -46,15 +31,13 @@ Vec3 load(const float in[3]) {
 }
 
 double scene_size(const Scene& scene) {
-    Vec3 lower{DBL_MAX, DBL_MAX, DBL_MAX};
-    Vec3 upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    Bounds3 box;
     for (const Triangle& triangle : scene.triangles) {
         for (const Vec3& p : triangle.p) {
-            lower = {std::min(lower.x, p.x), std::min(lower.y, p.y), std::min(lower.z, p.z)};
-            upper = {std::max(upper.x, p.x), std::max(upper.y, p.y), std::max(upper.z, p.z)};
+            box.grow(p);
         }
     }
-    return scene.triangles.empty() ? 1.0 : length(upper - lower);
+    return scene.triangles.empty() ? 1.0 : length(box.diagonal());
 }
 
 // The fraction of unpolarised light a dielectric surface reflects, for a ray
@@ -79,7 +62,7 @@ struct EyeRays {
         const Scene& scene = *camera.scene;
         Hit hit;
         if (!nearest_hit(*camera.bvh, scene.triangles, ray, 0.0, INFINITY, &hit)) {
-            add_to(&room, scaled(throughput, kRoomBackground));
+            room += throughput * kRoomBackground;
             return;
         }
         const Triangle& triangle = scene.triangles[hit.triangle];
@@ -95,10 +78,9 @@ struct EyeRays {
             normal = -normal;
         }
         if (!material.glass) {
-            add_to(&room, times(throughput, material.base_colour));
-            const Rgb weight = times(throughput, scaled(material.base_colour, 1.0 / kPi));
-            add_to(&direct,
-                   times(weight, direct_irradiance(scene, *camera.bvh, point, normal, offset)));
+            room += throughput * material.base_colour;
+            const Rgb weight = throughput * (material.base_colour * (1.0 / kPi));
+            direct += weight * direct_irradiance(scene, *camera.bvh, point, normal, offset);
             CausticPoint caustic{};
             store(caustic.position, point);
             store(caustic.normal, normal);
@@ -118,12 +100,12 @@ struct EyeRays {
         double reflected = 1.0;  // all of it, on total internal reflection
         if (refract_direction(ray.direction, normal, eta, &refracted)) {
             reflected = fresnel_reflectance(cos_i, -dot(refracted, normal), eta);
-            const Rgb through = scaled(throughput, 1.0 - reflected);
+            const Rgb through = throughput * (1.0 - reflected);
             if (largest(through) >= kLeastThroughput) {
                 follow({point - normal * offset, normalize(refracted)}, through, glass_hits + 1);
             }
         }
-        const Rgb mirrored = scaled(throughput, reflected);
+        const Rgb mirrored = throughput * reflected;
         if (largest(mirrored) >= kLeastThroughput) {
             const Vec3 mirror = ray.direction + normal * (2.0 * cos_i);
             follow({point + normal * offset, normalize(mirror)}, mirrored, glass_hits + 1);
@@ -229,8 +211,8 @@ std::vector<Rgb> caustic_radiance(const CameraView& view) {
 std::vector<Rgb> view_radiance(const CameraView& view, double room_light) {
     std::vector<Rgb> radiance = caustic_radiance(view);
     for (size_t k = 0; k < radiance.size(); ++k) {
-        add_to(&radiance[k], view.direct[k]);
-        add_to(&radiance[k], scaled(view.room[k], room_light));
+        radiance[k] += view.direct[k];
+        radiance[k] += view.room[k] * room_light;
     }
     return radiance;
 }

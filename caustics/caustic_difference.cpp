@@ -7,14 +7,6 @@
 #include "glass/colour_difference.h"
 #include "glass/srgb.h"
 
-namespace {
-
-Rgb scaled(const Rgb& c, double s) {
-    return {c.r * s, c.g * s, c.b * s};
-}
-
-}  // namespace
-
 CausticDifference caustic_difference(const std::vector<Rgb>& first,
                                      const std::vector<Rgb>& second) {
     std::vector<Rgb> both = first;
@@ -27,7 +19,7 @@ CausticDifference caustic_difference(const std::vector<Rgb>& first,
     const double exposure = 1.0 / bright;
     double sum = 0.0;
     for (size_t k = 0; k < first.size() && k < second.size(); ++k) {
-        const Rgb a = scaled(first[k], exposure), b = scaled(second[k], exposure);
+        const Rgb a = first[k] * exposure, b = second[k] * exposure;
         if (xyz_from_linear_srgb(a).y > kCausticLightShare ||
             xyz_from_linear_srgb(b).y > kCausticLightShare) {
             sum += delta_e00(lab_from_linear_srgb(a), lab_from_linear_srgb(b));

@@ -35,9 +35,7 @@ Rgb direct_irradiance(const Scene& scene, const Bvh& bvh, Vec3 point, Vec3 norma
             any_hit(bvh, scene.triangles, shadow, 0.0, shadow_length)) {
             continue;
         }
-        total.r += strength * cosine * light.colour.r;
-        total.g += strength * cosine * light.colour.g;
-        total.b += strength * cosine * light.colour.b;
+        total += light.colour * (strength * cosine);
     }
     return total;
 }

@@ -2,9 +2,9 @@
 #include "caustics/light_emission.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
+#include "caustics/bounds3.h"
 #include "caustics/light_falloff.h"
 #include "caustics/portable_trig.h"
 #include "glass/angle.h"
@@ -12,23 +12,20 @@
 namespace {
 
 Sphere bounds_of(const Scene& scene, bool glass_only) {
-    Vec3 lower{DBL_MAX, DBL_MAX, DBL_MAX}, upper{-DBL_MAX, -DBL_MAX, -DBL_MAX};
-    bool any = false;
+    Bounds3 box;
     for (const Triangle& t : scene.triangles) {
         if (glass_only && !scene.materials[t.material].glass) {
             continue;
         }
         for (const Vec3& p : t.p) {
-            lower = {std::min(lower.x, p.x), std::min(lower.y, p.y), std::min(lower.z, p.z)};
-            upper = {std::max(upper.x, p.x), std::max(upper.y, p.y), std::max(upper.z, p.z)};
-            any = true;
+            box.grow(p);
         }
     }
     Sphere sphere;
-    if (!any) {
+    if (box.empty()) {
         return sphere;
     }
-    sphere.centre = (lower + upper) * 0.5;
+    sphere.centre = box.centre();
     for (const Triangle& t : scene.triangles) {
         if (glass_only && !scene.materials[t.material].glass) {
             continue;
@@ -137,7 +134,7 @@ EmittedPhoton emit_photon(const Emitter& emitter, double u, double v) {
             emitter.disc_centre + a * (r * portable_cos(phi)) + b * (r * portable_sin(phi));
         photon.direction = light.direction;
         const double scale = light.intensity * kPi * emitter.disc_radius * emitter.disc_radius;
-        photon.power = {colour.r * scale, colour.g * scale, colour.b * scale};
+        photon.power = colour * scale;
         return photon;
     }
     // Uniform over the cone's solid angle: uniform in the cosine.
@@ -148,6 +145,6 @@ EmittedPhoton emit_photon(const Emitter& emitter, double u, double v) {
                                  b * (sin_theta * portable_sin(phi)));
     const double scale =
         light.intensity * spot_falloff(light, photon.direction) * emitter.solid_angle;
-    photon.power = {colour.r * scale, colour.g * scale, colour.b * scale};
+    photon.power = colour * scale;
     return photon;
 }

@@ -122,10 +122,7 @@ GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point,
             continue;
         }
         const double weight = scale * (1.0 - d_sq / r_sq);
-        const Rgb power = photon_power(photon);
-        light.irradiance.r += weight * power.r;
-        light.irradiance.g += weight * power.g;
-        light.irradiance.b += weight * power.b;
+        light.irradiance += photon_power(photon) * weight;
         ++light.photons;
     }
     return light;

@@ -78,7 +78,7 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
         EmittedPhoton photon = emit_photon(emitter, u, v);
         // Its share: 1/N of the light's power over the chance of its light.
         const double share = 1.0 / (photons * chance);
-        photon.power = {photon.power.r * share, photon.power.g * share, photon.power.b * share};
+        photon.power = photon.power * share;
         const double position = stratified_draw(i, next_draw(&stream), settings.photons);
         const PhotonEnd photon_end =
             settings.spectral
@@ -95,11 +95,8 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
                 light.kind == LightKind::directional
                     ? 1.0
                     : range_falloff(light, length(photon_end.position - light.position));
-            result.photons.push_back(
-                store_photon(photon_end.position,
-                             {photon_end.power.r * range, photon_end.power.g * range,
-                              photon_end.power.b * range},
-                             photon_end.normal, photon_end.direction));
+            result.photons.push_back(store_photon(photon_end.position, photon_end.power * range,
+                                                  photon_end.normal, photon_end.direction));
         }
     }
     *chunk_result = std::move(result);

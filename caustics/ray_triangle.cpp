@@ -3,14 +3,6 @@
 
 #include <cmath>
 
-namespace {
-
-double component(Vec3 v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
-}  // namespace
-
 // The ray is turned into +z by a permutation and a shear; the corners are
 // then tested by the signs of 2-D edge functions about the origin, which
 // neighbouring triangles compute from the same corners in the same way, so an
@@ -23,25 +15,25 @@ bool intersect_triangle(const Triangle& triangle, const Ray& ray, double t_min, 
     int kx = (kz + 1) % 3;
     int ky = (kx + 1) % 3;
     // Swapping keeps the winding, so the signs of U, V and W keep their sense.
-    if (component(d, kz) < 0.0) {
+    if (d[kz] < 0.0) {
         const int swap = kx;
         kx = ky;
         ky = swap;
     }
-    const double dz = component(d, kz);
-    const double sx = component(d, kx) / dz;
-    const double sy = component(d, ky) / dz;
+    const double dz = d[kz];
+    const double sx = d[kx] / dz;
+    const double sy = d[ky] / dz;
     const double sz = 1.0 / dz;
 
     const Vec3 a = triangle.p[0] - ray.origin;
     const Vec3 b = triangle.p[1] - ray.origin;
     const Vec3 c = triangle.p[2] - ray.origin;
-    const double ax = component(a, kx) - sx * component(a, kz);
-    const double ay = component(a, ky) - sy * component(a, kz);
-    const double bx = component(b, kx) - sx * component(b, kz);
-    const double by = component(b, ky) - sy * component(b, kz);
-    const double cx = component(c, kx) - sx * component(c, kz);
-    const double cy = component(c, ky) - sy * component(c, kz);
+    const double ax = a[kx] - sx * a[kz];
+    const double ay = a[ky] - sy * a[kz];
+    const double bx = b[kx] - sx * b[kz];
+    const double by = b[ky] - sy * b[kz];
+    const double cx = c[kx] - sx * c[kz];
+    const double cy = c[ky] - sy * c[kz];
 
     // Twice the signed areas opposite each corner: its barycentric weight.
     const double u = cx * by - cy * bx;
@@ -55,8 +47,7 @@ bool intersect_triangle(const Triangle& triangle, const Ray& ray, double t_min, 
     if (det == 0.0) {
         return false;
     }
-    const double t_scaled =
-        (u * component(a, kz) + v * component(b, kz) + w * component(c, kz)) * sz;
+    const double t_scaled = (u * a[kz] + v * b[kz] + w * c[kz]) * sz;
     const double t = t_scaled / det;
     if (!(t > t_min && t < t_max)) {
         return false;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "caustics/vec3.h"
-#include "glass/white_balance.h"  // Rgb: a linear colour or power, red, green and blue
+#include "glass/rgb.h"
 
 // One triangle, its corners and their shading normals in world space.
 struct Triangle {
@@ -23,8 +23,8 @@ struct Material {
     // Glass: KHR_materials_transmission above 0. Everything else is a
     // diffuse receiver of its base colour.
     bool glass = false;
-    double ior = 1.5;         // KHR_materials_ior; 1.5 when absent
-    double dispersion = 0.0;  // KHR_materials_dispersion; 0: none
+    double ior = 1.5;                // KHR_materials_ior; 1.5 when absent
+    double dispersion = 0.0;         // KHR_materials_dispersion; 0: none
     Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear
 };
 
@@ -46,9 +46,9 @@ struct Light {
 // A perspective camera.
 struct Camera {
     Vec3 position;
-    Vec3 forward{0, 0, -1};  // unit
-    Vec3 up{0, 1, 0};        // unit, at right angles to forward
-    double yfov = 0.8;       // radians
+    Vec3 forward{0, 0, -1};     // unit
+    Vec3 up{0, 1, 0};           // unit, at right angles to forward
+    double yfov = 0.8;          // radians
     double aspect_ratio = 0.0;  // 0: the picture's
 };
 

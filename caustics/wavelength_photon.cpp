@@ -12,8 +12,7 @@ PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& p
     // wavelength_colour averages to white over the spectrum the pass draws
     // the wavelengths from, so a white light's photons sum to white.
     const Rgb colour = wavelength_colour(wavelength_nm);
-    const Rgb power = {photon.power.r * colour.r, photon.power.g * colour.g,
-                       photon.power.b * colour.b};
+    const Rgb power = photon.power * colour;
     // The glasses the photon is inside: it enters a glass by passing its
     // surface an even number of times, and leaves it by an odd one.
     std::vector<uint32_t> inside;

@@ -19,5 +19,5 @@ Rgb wavelength_colour_scale() {
 Rgb wavelength_colour(double wavelength_nm) {
     const Rgb scale = wavelength_colour_scale();
     const Rgb c = linear_srgb_from_xyz(colour_matching(wavelength_nm));
-    return {c.r * scale.r, c.g * scale.g, c.b * scale.b};
+    return c * scale;
 }

@@ -10,16 +10,12 @@
 //   bm = 10K - 2,  bc = bm/3 - 1.5,  by = 10K - 2.5 - bm/3.
 #pragma once
 
+#include "glass/rgb.h"
+
 struct Boosts {
     double yellow;
     double cyan;
     double magenta;
-};
-
-struct Rgb {
-    double r;
-    double g;
-    double b;
 };
 
 // Below this boost the factor turns negative in the boost's range, and the

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "caustics/bounds3.h"
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -83,12 +85,12 @@ double thickness(const SceneDescription& scene, uint32_t material) {
     for (const SceneMesh& mesh : scene.meshes) {
         if (mesh.material != material || mesh.positions.empty())
             continue;
-        Vec3 lo = mesh.positions[0], hi = lo;
+        Bounds3 box;
         for (const Vec3& p : mesh.positions) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            box.grow(p);
         }
-        least = std::min({least, hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+        const Vec3 extent = box.diagonal();
+        least = std::min({least, extent.x, extent.y, extent.z});
     }
     return least;
 }
