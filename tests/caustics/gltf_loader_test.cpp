@@ -91,6 +91,29 @@ const PlacementCase placement_cases[] = {
      },
      {{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}},
      {0, 0, 1}},
+    // Positions and normals interleaved in one view, 24 bytes a vertex, as
+    // exporters often write them: read packed, the second corner would be the
+    // first normal.
+    {"positions and normals interleaved by a byte stride",
+     [] {
+         GltfFixture f;
+         const std::vector<float> vertices = {0,    0, 0,    0.5f, 0, 0.5f, 1,    0, 0,
+                                              0.5f, 0, 0.5f, 0,    1, 0,    0.5f, 0, 0.5f};
+         const int view = f.add_view(vertices.data(), vertices.size() * sizeof(float));
+         f.doc["bufferViews"][view]["byteStride"] = 24;
+         for (const int offset : {0, 12}) {
+             f.doc["accessors"].push_back({{"bufferView", view},
+                                           {"byteOffset", offset},
+                                           {"componentType", 5126},
+                                           {"count", 3},
+                                           {"type", "VEC3"}});
+         }
+         const int positions = static_cast<int>(f.doc["accessors"].size()) - 2;
+         f.add_node({{"mesh", f.add_mesh(positions, positions + 1)}});
+         return f;
+     },
+     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+     {half_sqrt2, 0, half_sqrt2}},
 };
 
 TEST(GltfLoader, PlacesTrianglesByTheNodeHierarchy) {
