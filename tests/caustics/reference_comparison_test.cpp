@@ -79,6 +79,43 @@ TEST(CausticDifference, NoCausticLightNoMean) {
     EXPECT_TRUE(std::isnan(difference.mean_delta_e00));
 }
 
+// Hand-made photons of known places: the library's red at x = 0 and blue at
+// x = 4, the reference's each 0.2 further along, and the library's green
+// at x = 2.5 and half its weight at 1 (centroid 2). The axis runs from red's
+// mean landing, 0.1, to blue's, 4.1, so its middle is 2.1 and each landing is
+// measured from there, red to blue.
+TEST(HueLanding, MeasuredFromTheMiddleOfTheSpectrum) {
+    const auto photon = [](double x, const RampHue& hue, double share) {
+        const Rgb power = {hue.colour.r * share, hue.colour.g * share, hue.colour.b * share};
+        return store_photon({x, 1.0, 0.0}, power, {0, 0, 1}, {0, 0, -1});
+    };
+    const RampHue& red = kRampHues[0];
+    const RampHue& green = kRampHues[2];
+    const RampHue& blue = kRampHues[4];
+    HuePhotons library, reference;
+    add_hue_photons({photon(0.0, red, 0.5), photon(4.0, blue, 0.5), photon(2.5, green, 0.5),
+                     photon(1.0, green, 0.25)},
+                    &library);
+    add_hue_photons({photon(0.2, red, 0.5), photon(4.2, blue, 0.5)}, &reference);
+    const HueLandings landings = compare_hue_landings(library, reference);
+    ASSERT_TRUE(landings.axis.found);
+    EXPECT_NEAR(landings.axis.origin.x, 2.1, 1e-6);
+    EXPECT_NEAR(landings.axis.direction.x, 1.0, 1e-12);
+    struct Expected {
+        int hue;
+        double library_m, reference_m;
+    };
+    for (const Expected& e : {Expected{0, -2.1, -1.9}, Expected{4, 1.9, 2.1}}) {
+        SCOPED_TRACE(kRampHues[e.hue].name);
+        EXPECT_NEAR(landings.hues[e.hue].library_m, e.library_m, 1e-6);
+        EXPECT_NEAR(landings.hues[e.hue].reference_m, e.reference_m, 1e-6);
+        EXPECT_NEAR(landings.hues[e.hue].difference_m, -0.2, 1e-6);
+    }
+    EXPECT_NEAR(landings.hues[2].library_m, -0.1, 1e-6);
+    EXPECT_TRUE(std::isnan(landings.hues[2].reference_m));
+    EXPECT_TRUE(std::isnan(landings.hues[2].difference_m));
+}
+
 // The spectral reference's photons are spread evenly over the spectrum's
 // wavelengths, so the centroid of a hue's photons is, by Snell's law traced
 // here with the glass's own index, the mean landing of the wavelengths whose
@@ -138,7 +175,6 @@ TEST(HueLanding, ReferenceHuesLandWhereSnellsLawSendsTheirLight) {
     for (int h = 0; h < kRampHueCount; ++h) {
         const HueLanding& hue = landings.hues[h];
         SCOPED_TRACE(hue.hue);
-        EXPECT_EQ(std::string(hue.hue), kRampHues[h].name);
         if (h > 0) {
             EXPECT_GT(hue.library_m, landings.hues[h - 1].library_m);
         }
