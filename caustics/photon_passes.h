@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "caustics/camera_pass.h"
+#include "caustics/caustic_gather.h"
 #include "caustics/hue_landing.h"
 #include "caustics/photon_pass.h"
 #include "caustics/scene_glass.h"

@@ -9,6 +9,8 @@
 
 #include "caustics/camera_pass.h"
 #include "caustics/caustic_difference.h"
+#include "caustics/caustic_gather.h"
+#include "caustics/film.h"
 #include "caustics/gltf_loader.h"
 #include "caustics/hue_landing.h"
 #include "caustics/photon_passes.h"

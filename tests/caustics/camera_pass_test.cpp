@@ -10,7 +10,9 @@
 #include <random>
 
 #include "caustics/camera_pass.h"
+#include "caustics/caustic_gather.h"
 #include "caustics/direct_light.h"
+#include "caustics/film.h"
 #include "glass/angle.h"
 #include "tests/caustics/hand_built_scenes.h"
 

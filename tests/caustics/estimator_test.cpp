@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "caustics/camera_pass.h"
+#include "caustics/caustic_gather.h"
+#include "caustics/film.h"
 #include "caustics/photon_map.h"
 #include "glass/angle.h"
 #include "glass/white_balance.h"

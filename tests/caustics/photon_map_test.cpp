@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "caustics/camera_pass.h"
+#include "caustics/caustic_gather.h"
+#include "caustics/film.h"
 #include "caustics/photon_map.h"
 
 namespace {

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/eye_paths.h"
+
+#include <cmath>
+
+#include "caustics/bounds3.h"
+#include "caustics/direct_light.h"
+#include "caustics/snell.h"
+#include "glass/angle.h"
+
+namespace {
+
+// Rays leave a surface this share of the scene's size off it, so that they do
+// not meet it again where they start.
+constexpr double kOffsetShare = 1e-6;
+// The room's walls, where eye rays leave the scene, are darker than a white
+// table, so that the table's edge shows.
+constexpr double kRoomBackground = 0.3;
+
+void store(float out[3], Vec3 v) {
+    out[0] = static_cast<float>(v.x);
+    out[1] = static_cast<float>(v.y);
+    out[2] = static_cast<float>(v.z);
+}
+
+// The fraction of unpolarised light a dielectric surface reflects, for a ray
+// at cos_i to the normal going from index n_i to n_t (ratio eta = n_i / n_t)
+// and refracted to cos_t.
+double fresnel_reflectance(double cos_i, double cos_t, double eta) {
+    const double r_s = (eta * cos_i - cos_t) / (eta * cos_i + cos_t);
+    const double r_p = (cos_i - eta * cos_t) / (cos_i + eta * cos_t);
+    return 0.5 * (r_s * r_s + r_p * r_p);
+}
+
+struct EyePath {
+    const CameraScene& camera;
+    double offset;
+    uint32_t pixel;
+    EyeSight* sight;
+    std::vector<CausticPoint>* points;
+
+    void follow(const Ray& ray, const Rgb& throughput, int glass_hits) {
+        const Scene& scene = *camera.scene;
+        Hit hit;
+        if (!nearest_hit(*camera.bvh, scene.triangles, ray, 0.0, INFINITY, &hit)) {
+            sight->room += throughput * kRoomBackground;
+            return;
+        }
+        const Triangle& triangle = scene.triangles[hit.triangle];
+        const Material& material = scene.materials[triangle.material];
+        const Vec3 point = ray.origin + ray.direction * hit.distance;
+        // Both normals turned to the side the ray comes from.
+        const bool from_front = dot(ray.direction, face_normal(triangle)) < 0.0;
+        Vec3 normal = shading_normal(triangle, hit);
+        if (from_front != (dot(ray.direction, normal) < 0.0)) {
+            normal = face_normal(triangle);
+        }
+        if (!from_front) {
+            normal = -normal;
+        }
+        if (!material.glass) {
+            sight->room += throughput * material.base_colour;
+            const Rgb weight = throughput * (material.base_colour * (1.0 / kPi));
+            sight->direct += weight * direct_irradiance(scene, *camera.bvh, point, normal, offset);
+            CausticPoint caustic{};
+            store(caustic.position, point);
+            store(caustic.normal, normal);
+            store(caustic.weight, {weight.r, weight.g, weight.b});
+            caustic.pixel = pixel;
+            points->push_back(caustic);
+            return;
+        }
+        if (glass_hits >= kMaxGlassHitsSeen) {
+            return;
+        }
+        // Into the glass from its front, out of it from its back.
+        const double index = camera.glass_index[triangle.material];
+        const double eta = from_front ? 1.0 / index : index;
+        const double cos_i = -dot(ray.direction, normal);
+        Vec3 refracted;
+        double reflected = 1.0;  // all of it, on total internal reflection
+        if (refract_direction(ray.direction, normal, eta, &refracted)) {
+            reflected = fresnel_reflectance(cos_i, -dot(refracted, normal), eta);
+            const Rgb through = throughput * (1.0 - reflected);
+            if (largest(through) >= kLeastThroughput) {
+                follow({point - normal * offset, normalize(refracted)}, through, glass_hits + 1);
+            }
+        }
+        const Rgb mirrored = throughput * reflected;
+        if (largest(mirrored) >= kLeastThroughput) {
+            const Vec3 mirror = ray.direction + normal * (2.0 * cos_i);
+            follow({point + normal * offset, normalize(mirror)}, mirrored, glass_hits + 1);
+        }
+    }
+};
+
+}  // namespace
+
+double eye_ray_offset(const Scene& scene) {
+    Bounds3 box;
+    for (const Triangle& triangle : scene.triangles) {
+        for (const Vec3& p : triangle.p) {
+            box.grow(p);
+        }
+    }
+    return kOffsetShare * (scene.triangles.empty() ? 1.0 : length(box.diagonal()));
+}
+
+void follow_eye_path(const CameraScene& camera, double offset, const Ray& ray,
+                     const Rgb& throughput, uint32_t pixel, EyeSight* sight,
+                     std::vector<CausticPoint>* points) {
+    EyePath{camera, offset, pixel, sight, points}.follow(ray, throughput, 0);
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: Apache-2.0
+// Eye paths: a camera ray followed through and off the glass, split at each
+// glass face by Fresnel's equations, to the diffuse receivers its branches
+// meet, where they take the direct light and leave a point for the caustic
+// photons to be gathered at.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "caustics/bvh.h"
+#include "caustics/scene.h"
+
+// What the camera needs of the scene.
+struct CameraScene {
+    const Scene* scene;
+    const Bvh* bvh;
+    // Per material: the index of refraction eye rays see a glass material at
+    // (its mid index); unused for a diffuse one.
+    std::vector<double> glass_index;
+};
+
+// Glass splits an eye ray into a reflected and a refracted one, weighted by
+// Fresnel's equations; a branch ends after this many glass hits, or when it
+// carries less than kLeastThroughput.
+constexpr int kMaxGlassHitsSeen = 12;
+constexpr double kLeastThroughput = 0.002;
+
+// A point where an eye ray met a diffuse receiver. Floats: a picture has
+// millions, each gathered at again in every pass.
+struct CausticPoint {
+    float position[3];
+    float normal[3];  // unit, towards the eye
+    // What the irradiance at the point adds to its pixel's radiance: the
+    // ray's share of the pixel times the glass's weights on its way times
+    // the receiver's base colour over pi.
+    float weight[3];
+    float radius;         // of the next pass's gather
+    float irradiance[3];  // summed over the passes so far
+    uint32_t pixel;
+};
+
+// What a pixel's eye paths saw, summed over its rays.
+struct EyeSight {
+    Rgb direct{0.0, 0.0, 0.0};  // the direct light's radiance
+    // What a dim room around the scene would show, whose light is 1 from
+    // every side and casts no shadow.
+    Rgb room{0.0, 0.0, 0.0};
+};
+
+// The offset spawned eye and shadow rays leave a surface by, for the scene.
+double eye_ray_offset(const Scene& scene);
+
+// Follows one ray of `throughput` (its share of the pixel) into the scene,
+// adding what it sees to `sight` and a point for each receiver it meets to
+// `points`.
+void follow_eye_path(const CameraScene& camera, double offset, const Ray& ray,
+                     const Rgb& throughput, uint32_t pixel, EyeSight* sight,
+                     std::vector<CausticPoint>* points);

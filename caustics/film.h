@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: Apache-2.0
+// The film: each pixel's radiance, summed from what its eye paths saw and
+// from the caustic gathered at their points.
+#pragma once
+
+#include <vector>
+
+#include "caustics/camera_pass.h"
+
+// Per pixel, row by row: the caustic's radiance, the mean of the passes so far.
+std::vector<Rgb> caustic_radiance(const CameraView& view);
+
+// Per pixel: the direct light's radiance and the caustic's, and the room's
+// at `room_light`.
+std::vector<Rgb> view_radiance(const CameraView& view, double room_light);
