@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: Apache-2.0
+// A perspective camera, checked and placed.
+#include "caustics/gltf_cameras.h"
+
+#include <string>
+
+#include "caustics/gltf_refusal.h"
+#include "glass/angle.h"
+
+Camera camera_from(const tinygltf::Camera& c, int index, const Mat4& world) {
+    std::string name = "camera " + std::to_string(index);
+    const tinygltf::PerspectiveCamera& p = c.perspective;
+    if (!(p.yfov > 0.0 && p.yfov < kPi))
+        refuse(name + " has a yfov that is not between 0 and pi");
+    if (!(p.aspectRatio >= 0.0) || !std::isfinite(p.aspectRatio))
+        refuse(name + " has an aspectRatio that is not a positive number");
+    Camera out;
+    out.yfov = p.yfov;
+    out.aspect_ratio = p.aspectRatio;
+    out.position = transform_point(world, {0, 0, 0});
+    Vec3 forward = transform_direction(world, {0, 0, -1});
+    Vec3 up = transform_direction(world, {0, 1, 0});
+    Vec3 upright = up - forward * (dot(up, forward) / dot(forward, forward));
+    double f = length(forward), u = length(upright);
+    if (!finite(out.position) || !(f > 0.0) || !std::isfinite(f) || !(u > 1e-12 * f) ||
+        !std::isfinite(u))
+        refuse(name + "'s node gives it no position or no direction to look in");
+    out.forward = forward * (1.0 / f);
+    out.up = upright * (1.0 / u);
+    return out;
+}

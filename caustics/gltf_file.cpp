@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: Apache-2.0
+// The loader's trust boundary: what the file may make the program read, and
+// how deep its JSON may nest, are settled here before the parser sees it.
+#include "caustics/gltf_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+#include "caustics/gltf_refusal.h"
+
+namespace {
+
+// Deeper JSON than any glTF file needs; tinygltf copies extensions and extras
+// recursively, so a hostile file could otherwise exhaust the stack.
+constexpr int max_json_nesting = 64;
+
+// Hardening: a buffer or image URI names a file only if it is a relative
+// path that stays inside the glTF file's folder. An absolute path, a ".."
+// step, a URL scheme or a drive letter (any ':'), a backslash step on
+// Windows, or a NUL would let a downloaded scene make the program read
+// files it has no business with. data: URIs never reach the file system.
+bool stays_inside_folder(const std::string& relative) {
+    if (relative.empty() || relative.find('\0') != std::string::npos ||
+        relative.find(':') != std::string::npos || relative[0] == '/' || relative[0] == '\\')
+        return false;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = relative.size();
+        if (relative.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// tinygltf's file access, in place of its own: it looks a URI up beside the
+// file and then in the working folder, which is never ours to read; and its
+// Windows default expands environment variables in the name.
+struct FolderAccess {
+    std::string prefix;   // the glTF file's folder with its trailing '/'
+    std::string refused;  // the first URI refused, for the message
+};
+
+// The part of path after the folder, or false if it is not under the folder
+// or leaves it (noted in access->refused).
+bool inside(const std::string& path, FolderAccess* access, std::string* relative) {
+    if (path.compare(0, access->prefix.size(), access->prefix) != 0)
+        return false;
+    *relative = path.substr(access->prefix.size());
+    if (stays_inside_folder(*relative))
+        return true;
+    if (access->refused.empty())
+        access->refused = *relative;
+    return false;
+}
+
+bool file_exists(const std::string& path, void* user) {
+    std::string relative;
+    if (!inside(path, static_cast<FolderAccess*>(user), &relative))
+        return false;
+    return std::ifstream(path, std::ios::binary).good();
+}
+
+std::string expand_nothing(const std::string& path, void*) {
+    return path;
+}
+
+// The whole of a file, or false if it cannot be read.
+bool read_bytes(const std::string& path, std::vector<unsigned char>* out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::streamoff size = in.tellg();
+    if (!in || size < 0 || static_cast<uint64_t>(size) > std::numeric_limits<size_t>::max() / 2)
+        return false;
+    out->resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return size == 0 || in.read(reinterpret_cast<char*>(out->data()), size);
+}
+
+bool read_whole_file(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                     void* user) {
+    std::string relative;
+    if (!inside(path, static_cast<FolderAccess*>(user), &relative)) {
+        *err = "outside the glTF file's folder";
+        return false;
+    }
+    if (!read_bytes(path, out)) {
+        *err = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+bool write_nothing(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
+
+bool keep_image_undecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                          const unsigned char*, int, void*) {
+    return true;
+}
+
+// The deepest nesting of arrays and objects in JSON text, strings skipped.
+int json_nesting(const char* text, size_t size) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < size; ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+uint32_t read_u32(const std::string& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+void check_json_nesting(const std::string& bytes, bool binary) {
+    const char* json = bytes.data();
+    size_t size = bytes.size();
+    if (binary) {
+        // header (magic, version, length), then the JSON chunk's length and type
+        if (bytes.size() < 20)
+            refuse("is too short for a .glb file");
+        size = std::min<size_t>(read_u32(bytes, 12), bytes.size() - 20);
+        json += 20;
+    }
+    if (json_nesting(json, size) > max_json_nesting)
+        refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
+}
+
+}  // namespace
+
+std::string read_gltf_file(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!read_bytes(path, &bytes))
+        refuse("cannot be read");
+    // tinygltf takes the length as an unsigned int.
+    if (bytes.size() > std::numeric_limits<unsigned int>::max())
+        refuse("is too large to load (" + std::to_string(bytes.size()) + " bytes)");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model) {
+    bool binary = bytes.compare(0, 4, "glTF") == 0;
+    check_json_nesting(bytes, binary);
+
+    // The folder ends in '/', so that tinygltf joins a URI to it as prefix + URI.
+    size_t slash = path.find_last_of("/\\");
+    FolderAccess access;
+    access.prefix = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    if (access.prefix.back() != '/')
+        access.prefix += '/';
+    const std::string& base_dir = access.prefix;
+
+    tinygltf::TinyGLTF gltf;
+    gltf.SetFsCallbacks({file_exists, expand_nothing, read_whole_file, write_nothing, &access});
+    gltf.SetImageLoader(keep_image_undecoded, nullptr);
+    std::string err, warn;
+    bool loaded =
+        binary ? gltf.LoadBinaryFromMemory(model, &err, &warn,
+                                           reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           static_cast<unsigned int>(bytes.size()), base_dir)
+               : gltf.LoadASCIIFromString(model, &err, &warn, bytes.data(),
+                                          static_cast<unsigned int>(bytes.size()), base_dir);
+    if (!access.refused.empty())
+        refuse("refers to \"" + access.refused +
+               "\", which is not a data: URI or a relative path inside the file's folder");
+    if (!loaded) {
+        while (!err.empty() && (err.back() == '\n' || err.back() == ' '))
+            err.pop_back();
+        refuse(err.empty() ? std::string("is not a glTF 2.0 file") : err);
+    }
+}

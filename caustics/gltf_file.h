@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: Apache-2.0
+// The loader's trust boundary: a glTF file's bytes parsed into tinygltf's
+// model, reading only files inside the file's folder and refusing JSON nested
+// deeper than any glTF file needs. Everything past it checks the model.
+#pragma once
+
+#include <string>
+
+#include "caustics/gltf_model.h"
+
+// The whole of the file at path; refuses it if it cannot be read or is too
+// large for the parser.
+std::string read_gltf_file(const std::string& path);
+
+// Parses a .gltf or .glb file's bytes; path names it, and its folder is where
+// its buffers are found. Refuses (see gltf_refusal.h) what cannot be parsed
+// or refers outside the folder.
+void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model);

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: Apache-2.0
+// Directional, spot and point lights, checked and placed.
+#include "caustics/gltf_lights.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "caustics/gltf_refusal.h"
+#include "glass/angle.h"
+
+// The light a node places, or -1.
+int node_light(const tinygltf::Model& model, const tinygltf::Node& node, int node_index) {
+    auto it = node.extensions.find("KHR_lights_punctual");
+    if (it == node.extensions.end())
+        return -1;
+    const tinygltf::Value& light = it->second.Get("light");
+    double index = light.IsNumber() ? light.GetNumberAsDouble() : -1.0;
+    if (!(index >= 0.0) || index != std::floor(index) ||
+        index >= static_cast<double>(model.lights.size()))
+        refuse("node " + std::to_string(node_index) + " names a light that does not exist");
+    return static_cast<int>(index);
+}
+
+Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
+    std::string name = "light " + std::to_string(index);
+    Light out;
+    if (l.type == "directional")
+        out.kind = LightKind::directional;
+    else if (l.type == "spot")
+        out.kind = LightKind::spot;
+    else if (l.type == "point")
+        out.kind = LightKind::point;
+    else
+        refuse(name + " is of type \"" + l.type +
+               "\": only directional, spot and point are supported");
+    if (!l.color.empty()) {
+        if (l.color.size() != 3 || !all_finite(l.color) ||
+            std::any_of(l.color.begin(), l.color.end(),
+                        [](double c) { return c < 0.0 || c > 1.0; }))
+            refuse(name + " has a color that is not 3 numbers from 0 to 1");
+        out.colour = {l.color[0], l.color[1], l.color[2]};
+    }
+    if (!std::isfinite(l.intensity) || l.intensity < 0.0)
+        refuse(name + " has an intensity that is not a finite number of at least 0");
+    out.intensity = l.intensity;
+    if (!std::isfinite(l.range) || l.range < 0.0)
+        refuse(name + " has a range that is not a positive number");
+    out.range = l.range;
+    if (out.kind == LightKind::spot) {
+        double inner = l.spot.innerConeAngle, outer = l.spot.outerConeAngle;
+        if (!(inner >= 0.0 && inner < outer && outer <= kPi / 2))
+            refuse(name + " has cone angles that are not 0 <= inner < outer <= pi/2");
+        out.inner_cone = inner;
+        out.outer_cone = outer;
+    }
+    out.position = transform_point(world, {0, 0, 0});
+    Vec3 direction = transform_direction(world, {0, 0, -1});
+    if (!finite(out.position) || !(length(direction) > 0.0) || !std::isfinite(length(direction)))
+        refuse(name + "'s node places it nowhere or points it nowhere");
+    out.direction = normalize(direction);
+    return out;
+}

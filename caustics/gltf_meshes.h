@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: Apache-2.0
+// Meshes: each primitive's accessors checked, then its triangles placed in
+// world space.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "caustics/gltf_accessors.h"
+#include "caustics/mat4.h"
+#include "caustics/scene.h"
+
+// One primitive's checked accessors.
+struct PrimitiveData {
+    Elements positions, normals, indices;
+    bool has_normals = false, indexed = false;
+    size_t triangle_count = 0;
+    uint32_t material = 0;
+};
+
+// Primitive primitive_index of mesh mesh_index, every index and number in it
+// checked; default_material stands for a primitive that names none.
+PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_t primitive_index,
+                             uint32_t default_material);
+
+// Appends one placed primitive's triangles. A triangle of no area is left
+// out: no ray hits it and it has no normal.
+void add_triangles(const PrimitiveData& d, const Mat4& world, int node_index,
+                   std::vector<Triangle>* triangles);
