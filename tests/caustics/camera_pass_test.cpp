@@ -14,7 +14,7 @@
 #include "caustics/direct_light.h"
 #include "caustics/film.h"
 #include "glass/angle.h"
-#include "tests/caustics/hand_built_scenes.h"
+#include "tests/caustics/pass_fixture.h"
 
 namespace {
 
@@ -28,14 +28,6 @@ struct Fixture {
     }
 };
 
-Light point_light(Vec3 position, double intensity) {
-    Light light;
-    light.kind = LightKind::point;
-    light.position = position;
-    light.intensity = intensity;
-    return light;
-}
-
 // A floor of base colour (0.5, 0.6, 0.7) at z = 0, 20 across.
 uint32_t add_floor(Scene* scene) {
     const uint32_t floor = add_diffuse(scene, {0.5, 0.6, 0.7});
@@ -46,10 +38,7 @@ uint32_t add_floor(Scene* scene) {
 TEST(CameraPass, FloorUnderDirectionalLightHasItsOwnRadiance) {
     Fixture f;
     add_floor(&f.scene);
-    Light sun;
-    sun.kind = LightKind::directional;
-    sun.direction = normalize({0.0, 0.6, -0.8});
-    sun.intensity = 3.0;
+    Light sun = directional_light({0.0, 0.6, -0.8}, 3.0);
     sun.colour = {1.0, 0.5, 0.25};
     f.scene.lights.push_back(sun);
     f.scene.camera = looking_down({0, 0, 5}, 0.6);
@@ -122,14 +111,7 @@ TEST(DirectLight, GlassCastsItsShadow) {
 
 // A spot of 1 cd one unit over the floor's origin, pointing straight down.
 Light spot_over_floor(double inner_cone, double outer_cone) {
-    Light spot;
-    spot.kind = LightKind::spot;
-    spot.position = {0, 0, 1};
-    spot.direction = {0, 0, -1};
-    spot.intensity = 1.0;
-    spot.inner_cone = inner_cone;
-    spot.outer_cone = outer_cone;
-    return spot;
+    return spot_light({0, 0, 1}, {0, 0, -1}, 1.0, inner_cone, outer_cone);
 }
 
 TEST(DirectLight, SpotConeAndRange) {

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "glass/angle.h"
-#include "glass/white_balance.h"
 #include "tests/caustics/pass_fixture.h"
 
 namespace {
@@ -34,7 +33,6 @@ double irradiance(const Light& light, double x, double y) {
 TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
     const double tilt = radians(30.0);
     const Case cases[] = {
-        // The slab's shadow from (0, 0, 1): its bottom face's, 0.3 / 0.8 wide.
         {"point light", point_light({0, 0, 1}, 20.0), false, -0.36, 0.36, -0.36, 0.36},
         {"point light, spectral", point_light({0, 0, 1}, 20.0), true, -0.36, 0.36, -0.36, 0.36},
         // Tilted along x: the top face's shadow moves 0.3 tan(30), the bottom
@@ -46,16 +44,8 @@ TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
     constexpr uint64_t kPhotons = 600000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene scene;
-        add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
-        add_box(&scene, {-0.3, -0.3, 0.2}, {0.3, 0.3, 0.3}, add_glass(&scene));
-        scene.lights.push_back(c.light);
-        // Balanced to white: the split photons' mean colour is the light's.
-        const Boosts white = boosts_for_white(1.0);
-        const irisfan_params clear = {1.0f, 1.0f, static_cast<float>(white.yellow),
-                                      static_cast<float>(white.cyan),
-                                      static_cast<float>(white.magenta)};
-        PhotonPassSettings settings = settings_for(scene, clear, kPhotons);
+        const Scene scene = clear_slab_scene(c.light);
+        PhotonPassSettings settings = settings_for(scene, clear_glass(), kPhotons);
         settings.spectral = c.spectral;
         settings.dispersions.assign(scene.materials.size(), gltf_dispersion(1.0, 0.0));
         const PhotonPassResult result = run_pass(scene, settings);
@@ -118,3 +108,37 @@ TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
 }
 
 }  // namespace
+
+// Each photon's light is chosen with a chance in proportion to the power it
+// sends at the glass, so a pass of two lights of unequal power stores what
+// a pass of each alone stores, added: the photons' power over the whole
+// table, within the noise of the three passes.
+TEST(ClearGlass, TwoLightsStoreWhatEachStoresAlone) {
+    const Light lights[2] = {point_light({0.2, 0, 1}, 10.0),
+                             spot_light({-0.4, 0.2, 1.2}, {0.4, -0.2, -0.95}, 60.0, 0.4, 0.6)};
+    struct Stored {
+        double power = 0.0, squares = 0.0;
+    };
+    const auto stored = [](const Scene& scene) {
+        Stored sum;
+        for (const StoredPhoton& photon :
+             run_pass(scene, settings_for(scene, clear_glass(), 300000)).photons) {
+            const double g = photon_power(photon).g;
+            sum.power += g;
+            sum.squares += g * g;
+        }
+        return sum;
+    };
+    Scene both = clear_slab_scene(lights[0]);
+    both.lights.push_back(lights[1]);
+    const Stored together = stored(both);
+    const Stored first = stored(clear_slab_scene(lights[0]));
+    const Stored second = stored(clear_slab_scene(lights[1]));
+    // The two lights' shares differ: a pass that left the chance out would
+    // store each light's power times its share.
+    EXPECT_GT(second.power, 1.5 * first.power);
+    EXPECT_NEAR(together.power, first.power + second.power,
+                4.0 * std::sqrt(together.squares + first.squares + second.squares));
+    EXPECT_LT(4.0 * std::sqrt(together.squares + first.squares + second.squares),
+              0.02 * together.power);
+}

@@ -13,7 +13,6 @@
 #include "caustics/film.h"
 #include "caustics/photon_map.h"
 #include "glass/angle.h"
-#include "glass/white_balance.h"
 #include "tests/caustics/pass_fixture.h"
 
 namespace {
@@ -47,18 +46,10 @@ double smoothed_irradiance(double x, double y, double r) {
 }
 
 TEST(CausticEstimate, ClearGlassGivesTheLightThatFallsThrough) {
-    Scene scene;
-    add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
-    // The slab's shadow from the light covers |x|, |y| < 0.36 of the table;
-    // the camera sees |x|, |y| < 0.2 of it, through the slab.
-    add_box(&scene, {-0.3, -0.3, 0.2}, {0.3, 0.3, 0.3}, add_glass(&scene));
-    scene.lights.push_back(point_light(kLight, kCandela));
+    // The camera sees |x|, |y| < 0.2 of the table, through the slab.
+    Scene scene = clear_slab_scene(point_light(kLight, kCandela));
     scene.camera = looking_down({0, 0, 0.8}, 2.0 * std::atan(0.2 / 0.8));
-    const Boosts white = boosts_for_white(1.0);
-    const irisfan_params clear = {1.0f, 1.0f, static_cast<float>(white.yellow),
-                                  static_cast<float>(white.cyan),
-                                  static_cast<float>(white.magenta)};
-    const PhotonPassResult pass = run_pass(scene, settings_for(scene, clear, 1000000));
+    const PhotonPassResult pass = run_pass(scene, settings_for(scene, clear_glass(), 1000000));
     const Bvh bvh = build_bvh(scene.triangles);
     const CameraScene camera{&scene, &bvh, std::vector<double>(scene.materials.size(), 1.0)};
     const CameraView unlit = trace_camera_view(camera, {32, 32, 1, 4, {}});

@@ -10,7 +10,6 @@
 
 #include "caustics/direct_light.h"
 #include "caustics/gltf_loader.h"
-#include "glass/white_balance.h"
 #include "tests/caustics/gltf_fixture.h"
 #include "tests/caustics/pass_fixture.h"
 
@@ -84,11 +83,7 @@ TEST(LightUnits, CandelaAndLuxGiveTheirIrradiance) {
 
         // The photons' power on the patch, over its area; expected I z / r^3
         // averaged over it by the midpoint rule.
-        const Boosts white = boosts_for_white(1.0);
-        const irisfan_params clear = {1.0f, 1.0f, static_cast<float>(white.yellow),
-                                      static_cast<float>(white.cyan),
-                                      static_cast<float>(white.magenta)};
-        const PhotonPassResult pass = run_pass(scene, settings_for(scene, clear, 300000));
+        const PhotonPassResult pass = run_pass(scene, settings_for(scene, clear_glass(), 300000));
         double power = 0.0, squares = 0.0;
         for (const StoredPhoton& photon : pass.photons) {
             const Vec3 p = photon_position(photon);

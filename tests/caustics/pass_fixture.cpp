@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "glass/angle.h"
+#include "glass/white_balance.h"
 #include "standin/host_seam.h"
 #include "tests/support/load_or_abort.h"
 
@@ -102,6 +103,20 @@ Light directional_light(Vec3 direction, double lux) {
     light.direction = normalize(direction);
     light.intensity = lux;
     return light;
+}
+
+Scene clear_slab_scene(const Light& light) {
+    Scene scene;
+    add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
+    add_box(&scene, {-0.3, -0.3, 0.2}, {0.3, 0.3, 0.3}, add_glass(&scene));
+    scene.lights.push_back(light);
+    return scene;
+}
+
+irisfan_params clear_glass() {
+    const Boosts white = boosts_for_white(1.0);
+    return {1.0f, 1.0f, static_cast<float>(white.yellow), static_cast<float>(white.cyan),
+            static_cast<float>(white.magenta)};
 }
 
 PhotonPassSettings settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,

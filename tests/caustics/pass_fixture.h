@@ -30,6 +30,15 @@ Light point_light(Vec3 position, double candela);
 Light spot_light(Vec3 position, Vec3 direction, double candela, double inner, double outer);
 Light directional_light(Vec3 direction, double lux);
 
+// A white table at z = 0, 8 across, under a slab of glass from (-0.3, -0.3,
+// 0.2) to (0.3, 0.3, 0.3), lit by the light. A point light at (0, 0, 1) sees
+// |x|, |y| < 0.36 of the table through the slab alone (its bottom face's
+// shadow, 0.3 / 0.8 wide).
+Scene clear_slab_scene(const Light& light);
+// Glass of index 1 with no dispersion, balanced to white: it changes
+// nothing, and the split photons' mean colour is the light's.
+irisfan_params clear_glass();
+
 // The settings for the scene: `glass` on every glass material (and on the
 // others, unread), n = 1.5 everywhere for the spectral pass.
 PhotonPassSettings settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
