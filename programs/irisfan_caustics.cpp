@@ -227,8 +227,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!finish_program_outputs(&outputs, png, options.json.empty() ? "" : json_text(report),
-                                &error)) {
+    if (!finish_program_outputs(&outputs, png, options.json ? json_text(report) : "", &error)) {
         return fail(error, kExitFailed);
     }
     if (!options.quiet) {

@@ -72,11 +72,13 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
         ->transform(whole_in(kSeedRange));
     app.add_option("--out", options->out, "the picture (default caustics.png)")
         ->type_name("FILE.png")
+        ->check(file_name())
         ->check(png_name());
     app.add_option("--json", options->json,
                    "also write what the run did as JSON: the scene, its glass, the photons and "
                    "their outcomes, the time of each phase (default: none)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(file_name());
     app.add_option("--library", options->library,
                    "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME
                    " beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM "/ from it)")

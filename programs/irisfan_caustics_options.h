@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "programs/command_line.h"
@@ -28,8 +29,8 @@ struct CausticsOptions {
     unsigned threads = 0;  // 0: threads_to_run() chooses
     uint64_t seed = 1;
     std::string out = "caustics.png";
-    std::string json;     // empty: none
-    std::string library;  // empty: the built library beside the program
+    std::optional<std::string> json;  // none unless given; given empty, refused
+    std::string library;              // empty: the built library beside the program
     bool reference = false;
     bool quiet = false;
 };

@@ -168,8 +168,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<unsigned char> png = encode_png(picture);
     finish_progress(&progress);
-    if (!finish_program_outputs(&outputs, png, options.json.empty() ? "" : json_text(report),
-                                &error)) {
+    if (!finish_program_outputs(&outputs, png, options.json ? json_text(report) : "", &error)) {
         return fail(error, kExitFailed);
     }
 

@@ -130,9 +130,11 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     }
     app.add_option("--out", options->out, "the picture (default prism.png)")
         ->type_name("FILE.png")
+        ->check(file_name())
         ->check(png_name());
     app.add_option("--json", options->json, "also write the table as JSON (default: none)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(file_name());
     std::string size_given;
     app.add_option_function<std::string>(
            "--size",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "glass/glass_params.h"
@@ -29,8 +30,8 @@ struct PrismOptions {
     irisfan_params params_given{};
     bool param_is_given[kIrisfanParameterCount] = {};
     std::string out = "prism.png";
-    std::string json;     // empty: none
-    std::string library;  // empty: the built library beside the program
+    std::optional<std::string> json;  // none unless given; given empty, refused
+    std::string library;              // empty: the built library beside the program
     int width = 960;
     int height = 540;
     Sampling sampling = Sampling::stratified;

@@ -16,8 +16,8 @@ ProgramOutputs::~ProgramOutputs() {
     discard_output_file(&json_file);
 }
 
-bool open_program_outputs(const std::string& out, const std::string& json, ProgramOutputs* outputs,
-                          std::string* error, int* status) {
+bool open_program_outputs(const std::string& out, const std::optional<std::string>& json,
+                          ProgramOutputs* outputs, std::string* error, int* status) {
     outputs->out = out;
     outputs->json = json;
     std::string reason;
@@ -26,13 +26,13 @@ bool open_program_outputs(const std::string& out, const std::string& json, Progr
         *error = cannot_write("--out", out, reason);
         return false;
     }
-    if (!json.empty() && !open_output_file(json, &outputs->json_file, &reason)) {
-        *error = cannot_write("--json", json, reason);
+    if (json && !open_output_file(*json, &outputs->json_file, &reason)) {
+        *error = cannot_write("--json", *json, reason);
         return false;
     }
     // Told apart by what they are, not by how they are spelt.
-    if (!json.empty() && same_output(outputs->png_file, outputs->json_file)) {
-        *error = "--out \"" + out + "\" and --json \"" + json +
+    if (json && same_output(outputs->png_file, outputs->json_file)) {
+        *error = "--out \"" + out + "\" and --json \"" + *json +
                  "\" are the same file: each would overwrite the other";
         *status = kExitBadInput;
         return false;
@@ -55,9 +55,9 @@ bool finish_program_outputs(ProgramOutputs* outputs, const std::vector<unsigned 
         *error = cannot_write("--out", outputs->out, reason);
         return false;
     }
-    const bool want_json = !outputs->json.empty();
+    const bool want_json = outputs->json.has_value();
     if (want_json && !write_output_file(&outputs->json_file, json.data(), json.size(), &reason)) {
-        *error = cannot_write("--json", outputs->json, reason);
+        *error = cannot_write("--json", *outputs->json, reason);
         return false;
     }
     if (!commit_output_file(&outputs->png_file, &reason)) {
@@ -65,7 +65,7 @@ bool finish_program_outputs(ProgramOutputs* outputs, const std::vector<unsigned 
         return false;
     }
     if (want_json && !commit_output_file(&outputs->json_file, &reason)) {
-        *error = cannot_write("--json", outputs->json, reason);
+        *error = cannot_write("--json", *outputs->json, reason);
         return false;
     }
     return true;

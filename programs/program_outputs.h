@@ -5,22 +5,23 @@
 // committed, when the program fails on the way.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "programs/output_file.h"
 
 struct ProgramOutputs {
-    std::string out;   // as given
-    std::string json;  // as given; empty: none
+    std::string out;                  // as given
+    std::optional<std::string> json;  // as given; none: no JSON
     OutputFile png_file;
     OutputFile json_file;
     ~ProgramOutputs();
 };
 
 // Opens both. On failure returns false with the message and the exit status.
-bool open_program_outputs(const std::string& out, const std::string& json, ProgramOutputs* outputs,
-                          std::string* error, int* status);
+bool open_program_outputs(const std::string& out, const std::optional<std::string>& json,
+                          ProgramOutputs* outputs, std::string* error, int* status);
 
 // Whether either goes to standard output, which then keeps to it alone.
 bool to_standard_output(const ProgramOutputs& outputs);

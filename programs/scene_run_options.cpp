@@ -48,6 +48,14 @@ CLI::Validator png_name() {
         "");
 }
 
+CLI::Validator file_name() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return text.empty() ? std::string("\"\": names no file") : std::string();
+        },
+        "");
+}
+
 void read_picture_size(const std::string& text, int* width, int* height) {
     const size_t cross = text.find_first_of("xX");
     *width = std::atoi(text.substr(0, cross).c_str());

@@ -23,6 +23,10 @@ void read_picture_size(const std::string& text, int* width, int* height);
 // (pic.jpg) is refused, since the picture is PNG whatever the name.
 CLI::Validator png_name();
 
+// --out and --json: an empty name, which names no file, is refused with the
+// command line, before any work.
+CLI::Validator file_name();
+
 // The threads to run on: those given, or with 0 one for each core the
 // program may run on, at most kMaxThreads.
 unsigned threads_to_run(unsigned given);

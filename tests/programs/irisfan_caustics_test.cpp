@@ -77,6 +77,9 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
         {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
         {{"--out", "DIR/same", "--json", "DIR/same"}, "are the same file", 2},
+        // An empty name is refused at once: no picture is written beside it.
+        {{"--json", ""}, "--json \"\": names no file", 2},
+        {{"--out", ""}, "--out \"\": names no file", 2},
     };
     // A triangle whose corners are 3 floats of 0 but for a NaN.
     std::string nan_triangle(36, '\0');

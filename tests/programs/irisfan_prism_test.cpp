@@ -92,6 +92,8 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          2},
         {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
         {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
+        {{"--json", ""}, "--json \"\": names no file", 2},
+        {{"--out", ""}, "--out \"\": names no file", 2},
     };
     for (const Case& c : cases) {
         const std::string folder = make_temporary_folder();
