@@ -3,7 +3,8 @@
 // states, so the host must chain them as a host does: through two pieces of
 // one glass, through two glasses, and after a total internal reflection
 // (which passes no surface). A narrow spot's photons must land where the
-// test's own trace of its ray, surface by surface, puts them.
+// test's own trace of its ray, surface by surface, puts them, the library's
+// and the spectral reference's alike.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,14 +102,22 @@ TEST(GlassChain, PhotonsEnterAndLeaveByTheirOwnHistory) {
         PhotonPassSettings settings = settings_for(scene, {1, 1, 0, 0, 0}, 20000);
         for (size_t k = 0; k < glass.size(); ++k) {
             settings.params[glass[k]] = {indices[k], indices[k], 0, 0, 0};
+            settings.dispersions[glass[k]] = gltf_dispersion(indices[k], 0.0);
         }
-        const PhotonPassResult result = run_pass(scene, settings);
-        ASSERT_GT(outcome(result, PhotonOutcome::landed), 19900u);
-        double sum = 0.0;
-        for (const StoredPhoton& photon : result.photons) {
-            sum += photon_position(photon).x;
+        // The spectral reference keeps its own chain of the glasses it is
+        // in: glass of no dispersion sends its photons of every wavelength
+        // where the library's go.
+        for (const bool spectral : {false, true}) {
+            SCOPED_TRACE(spectral ? "spectral" : "library");
+            settings.spectral = spectral;
+            const PhotonPassResult result = run_pass(scene, settings);
+            ASSERT_GT(outcome(result, PhotonOutcome::landed), 19900u);
+            double sum = 0.0;
+            for (const StoredPhoton& photon : result.photons) {
+                sum += photon_position(photon).x;
+            }
+            EXPECT_NEAR(sum / result.photons.size(), landing_on_table(c.trace(c.beam)), kPixel);
         }
-        EXPECT_NEAR(sum / result.photons.size(), landing_on_table(c.trace(c.beam)), kPixel);
     }
 }
 
