@@ -35,3 +35,9 @@ struct Bounds3 {
         return e.x * e.y + e.y * e.z + e.z * e.x;
     }
 };
+
+// A sphere about a set of points.
+struct Sphere {
+    Vec3 centre;
+    double radius = 0.0;
+};

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "caustics/light_emission.h"
+#include "caustics/light.h"
 #include "caustics/photon_path.h"
 #include "standin/host_services.h"
 

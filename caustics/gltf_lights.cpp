@@ -51,8 +51,7 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
         double inner = l.spot.innerConeAngle, outer = l.spot.outerConeAngle;
         if (!(inner >= 0.0 && inner < outer && outer <= kPi / 2))
             refuse(name + " has cone angles that are not 0 <= inner < outer <= pi/2");
-        out.inner_cone = inner;
-        out.outer_cone = outer;
+        out.cone = spot_cone(inner, outer);
     }
     out.position = transform_point(world, {0, 0, 0});
     Vec3 direction = transform_direction(world, {0, 0, -1});

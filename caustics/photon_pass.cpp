@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "caustics/caustics_host.h"
-#include "caustics/light_emission.h"
-#include "caustics/light_falloff.h"
+#include "caustics/light_choice.h"
 #include "caustics/parallel_items.h"
+#include "caustics/scene_bounds.h"
 #include "caustics/wavelength_photon.h"
 #include "glass/wavelength_colour.h"
 #include "standin/photon_stream.h"
@@ -19,39 +19,6 @@ constexpr uint64_t kChunk = 4096;  // photons a thread takes at a time
 // A ray leaving a surface skips this share of the scene's size.
 constexpr double kLeaveShare = 1e-9;
 
-struct Lights {
-    std::vector<Emitter> emitters;
-    std::vector<double> cumulative;  // of their weights, the last one the total
-};
-
-Lights share_out(const Scene& scene, const Sphere& glass) {
-    const Sphere all = scene_bounds(scene);
-    Lights lights;
-    double total = 0.0;
-    for (const Light& light : scene.lights) {
-        const Emitter emitter = make_emitter(light, glass, all);
-        if (emitter.weight > 0.0) {
-            lights.emitters.push_back(emitter);
-            total += emitter.weight;
-            lights.cumulative.push_back(total);
-        }
-    }
-    return lights;
-}
-
-// The photon's light, chosen with a chance in proportion to its weight, and
-// that chance.
-const Emitter& choose_light(const Lights& lights, double u, double* chance) {
-    const double total = lights.cumulative.back();
-    const size_t k =
-        std::min<size_t>(static_cast<size_t>(std::upper_bound(lights.cumulative.begin(),
-                                                              lights.cumulative.end(), u * total) -
-                                             lights.cumulative.begin()),
-                         lights.emitters.size() - 1);
-    *chance = lights.emitters[k].weight / total;
-    return lights.emitters[k];
-}
-
 struct ChunkResult {
     std::vector<StoredPhoton> photons;
     uint64_t outcomes[kPhotonOutcomeCount] = {};
@@ -60,8 +27,9 @@ struct ChunkResult {
 // Photon i's draws, in order: its light, its two emission draws, then its
 // spectrum position (or wavelength), stratified over the photons so that the
 // spectrum fills in evenly, then whatever the shader draws further.
-void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassSettings& settings,
-                 uint64_t chunk, CausticsHost* host, ChunkResult* chunk_result) {
+void trace_chunk(const PassSetup& setup, const LightChoice& lights,
+                 const PhotonPassSettings& settings, uint64_t chunk, CausticsHost* host,
+                 ChunkResult* chunk_result) {
     // Filled here and handed over at the end: the threads' chunk results lie
     // side by side, and counting into them photon by photon would have the
     // threads fight over their cache lines.
@@ -75,7 +43,7 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
         const Emitter& emitter = choose_light(lights, next_draw(&stream), &chance);
         const double u = next_draw(&stream);
         const double v = next_draw(&stream);
-        EmittedPhoton photon = emit_photon(emitter, u, v);
+        EmittedPhoton photon = emitter.light->emit(emitter, u, v);
         // Its share: 1/N of the light's power over the chance of its light.
         const double share = 1.0 / (photons * chance);
         photon.power = photon.power * share;
@@ -90,11 +58,7 @@ void trace_chunk(const PassSetup& setup, const Lights& lights, const PhotonPassS
         if (photon_end.outcome == PhotonOutcome::landed) {
             // A light's range dims it by the distance it lights across, as
             // for its direct light.
-            const Light& light = *emitter.light;
-            const double range =
-                light.kind == LightKind::directional
-                    ? 1.0
-                    : range_falloff(light, length(photon_end.position - light.position));
+            const double range = emitter.light->landing_falloff(photon_end.position);
             result.photons.push_back(store_photon(photon_end.position, photon_end.power * range,
                                                   photon_end.normal, photon_end.direction));
         }
@@ -116,7 +80,7 @@ PhotonPassResult run_photon_pass(const ShaderLibrary& library, const Scene& scen
     if (!glass_bounds(scene, &glass)) {
         return result;
     }
-    const Lights lights = share_out(scene, glass);
+    const LightChoice lights = choose_among(scene, glass);
     if (lights.emitters.empty() || settings.photons == 0) {
         return result;
     }

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "caustics/light_emission.h"
+#include "caustics/scene_bounds.h"
 #include "standin/photon_stream.h"
 
 namespace {

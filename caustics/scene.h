@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "caustics/light.h"
 #include "caustics/vec3.h"
 #include "glass/rgb.h"
 
@@ -26,21 +27,6 @@ struct Material {
     double ior = 1.5;                // KHR_materials_ior; 1.5 when absent
     double dispersion = 0.0;         // KHR_materials_dispersion; 0: none
     Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear
-};
-
-enum class LightKind { directional, spot, point };
-
-// KHR_lights_punctual, in its units: candela for point and spot lights, lux
-// for directional ones.
-struct Light {
-    LightKind kind = LightKind::point;
-    Vec3 position;              // point and spot
-    Vec3 direction{0, 0, -1};   // unit, the way the light travels; spot and directional
-    Rgb colour{1.0, 1.0, 1.0};  // linear
-    double intensity = 1.0;
-    double inner_cone = 0.0;  // radians, spot only
-    double outer_cone = 0.7853981633974483;
-    double range = 0.0;  // 0: no limit
 };
 
 // A perspective camera.

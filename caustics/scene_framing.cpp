@@ -56,8 +56,8 @@ Light default_light(const Bounds& b) {
     double distance = default_light_height * b.radius;
     l.position = b.centre + Vec3{0, distance, 0};
     l.direction = {0, -1, 0};
-    l.outer_cone = std::asin(1.0 / default_light_height);
-    l.inner_cone = 0.75 * l.outer_cone;
+    const double outer = std::asin(1.0 / default_light_height);
+    l.cone = spot_cone(0.75 * outer, outer);
     l.intensity = default_light_illuminance_lux * distance * distance;
     return l;
 }

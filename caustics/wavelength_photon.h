@@ -4,7 +4,7 @@
 // the colour matching functions. The library is not called.
 #pragma once
 
-#include "caustics/light_emission.h"
+#include "caustics/light.h"
 #include "caustics/photon_path.h"
 
 PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& photon,

@@ -137,7 +137,7 @@ json light_json(const Light& l, const std::string& name) {
                 {"color", {l.colour.r, l.colour.g, l.colour.b}},
                 {"intensity", l.intensity}};
     if (l.kind == LightKind::spot)
-        out["spot"] = {{"innerConeAngle", l.inner_cone}, {"outerConeAngle", l.outer_cone}};
+        out["spot"] = {{"innerConeAngle", l.cone.inner}, {"outerConeAngle", l.cone.outer}};
     if (l.range > 0.0)
         out["range"] = l.range;
     return out;

@@ -18,8 +18,7 @@ Light spot_light(Vec3 position, Vec3 direction, double inner_cone, double outer_
     l.direction = normalize(direction);
     l.colour = {1, 1, 1};
     l.intensity = intensity;
-    l.inner_cone = inner_cone;
-    l.outer_cone = outer_cone;
+    l.cone = spot_cone(inner_cone, outer_cone);
     return l;
 }
 

@@ -282,8 +282,8 @@ TEST(GltfLoader, PlacesLightsByTheirNodes) {
     EXPECT_EQ(s.colour.g, 0.5);
     EXPECT_EQ(s.intensity, 40.0);
     EXPECT_EQ(s.range, 9.0);
-    EXPECT_EQ(s.inner_cone, 0.1);
-    EXPECT_EQ(s.outer_cone, 0.2);
+    EXPECT_EQ(s.cone.inner, 0.1);
+    EXPECT_EQ(s.cone.outer, 0.2);
     EXPECT_EQ(scene.lights[1].kind, LightKind::point);
     expect_near(scene.lights[1].position, {1, 0, 4}, "point position");
     EXPECT_EQ(scene.lights[1].intensity, 7.0);
@@ -335,7 +335,7 @@ TEST(GltfLoader, FramesAFileWithoutLightOrCamera) {
                 Vec3 to_corner = normalize(Vec3{x, y, z} - scene.camera.position);
                 EXPECT_LT(std::acos(dot(to_corner, scene.camera.forward)), scene.camera.yfov / 2);
                 Vec3 from_light = normalize(Vec3{x, y, z} - light.position);
-                EXPECT_LT(std::acos(dot(from_light, light.direction)), light.outer_cone);
+                EXPECT_LT(std::acos(dot(from_light, light.direction)), light.cone.outer);
             }
 }
 

@@ -92,8 +92,7 @@ Light spot_light(Vec3 position, Vec3 direction, double candela, double inner, do
     Light light = point_light(position, candela);
     light.kind = LightKind::spot;
     light.direction = normalize(direction);
-    light.inner_cone = inner;
-    light.outer_cone = outer;
+    light.cone = spot_cone(inner, outer);
     return light;
 }
 

@@ -49,7 +49,7 @@ void check_scene(const Scene& scene) {
     require(!scene.lights.empty(), "no light");
     for (const Light& l : scene.lights)
         require(finite(l.position) && unit(l.direction) && std::isfinite(l.intensity) &&
-                    l.intensity >= 0.0 && l.inner_cone < l.outer_cone,
+                    l.intensity >= 0.0 && l.cone.inner < l.cone.outer,
                 "a light is out of range");
     const Camera& c = scene.camera;
     require(finite(c.position) && unit(c.forward) && unit(c.up) &&

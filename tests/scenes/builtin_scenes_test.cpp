@@ -93,8 +93,8 @@ TEST(PrismScene, HoldsACrownPrismATableASpotAndACamera) {
     EXPECT_EQ(spot.kind, LightKind::spot);
     expect_near(spot.position, g.spot_position, 1e-12, "spot position");
     expect_near(spot.direction, g.spot_direction, 1e-12, "spot direction");
-    EXPECT_EQ(spot.outer_cone, spot_outer_cone);
-    EXPECT_EQ(spot.inner_cone, spot_inner_cone);
+    EXPECT_EQ(spot.cone.outer, spot_outer_cone);
+    EXPECT_EQ(spot.cone.inner, spot_inner_cone);
 }
 
 // The spot's light, traced through the prism by Snell's law at three
@@ -155,7 +155,7 @@ TEST(PrismScene, CastsItsSpectrumAcrossTheTable) {
     int k = 0;
     for (Vec3 axis : {up, side})
         for (double sign : {-1.0, 1.0}) {
-            Vec3 ray = turned(spot.direction, axis, sign * spot.outer_cone);
+            Vec3 ray = turned(spot.direction, axis, sign * spot.cone.outer);
             LightPath path = trace_light(scene, spot.position, ray, d_line_nm);
             ASSERT_TRUE(path.landed);
             EXPECT_NEAR(dot(path.first_glass.normal, g.entry.normal), 1.0, 1e-6)
@@ -203,7 +203,7 @@ TEST(PrismScene, ShowsThePrismAgainstALitBoard) {
             continue;
         for (const Vec3& p : t.p) {
             ++corners;
-            EXPECT_GT(angle_off_axis(p), backlight.outer_cone);
+            EXPECT_GT(angle_off_axis(p), backlight.cone.outer);
             const ViewAngles a = view_angles(camera, p);
             left = std::fmin(left, a.across);
             right = std::fmax(right, a.across);
@@ -225,7 +225,7 @@ TEST(PrismScene, ShowsThePrismAgainstALitBoard) {
         EXPECT_EQ(scene.triangles[hit.triangle].material, 0u) << "the board, a receiver";
         EXPECT_NEAR(hit.normal.y, 0.0, 1e-12) << "upright";
         EXPECT_GT(hit.point.y, table_top_y);
-        EXPECT_LT(angle_off_axis(hit.point), backlight.outer_cone);
+        EXPECT_LT(angle_off_axis(hit.point), backlight.cone.outer);
         // Nothing between it and the backlight.
         const Vec3 to_light = backlight.position - hit.point;
         const Hit shade = nearest_hit(scene, hit.point, normalize(to_light));
@@ -330,8 +330,8 @@ TEST(BrilliantScene, ThrowsFireOnTheTable) {
     double widest = 0;
     for (int i = -20; i <= 20; ++i)
         for (int j = -20; j <= 20; ++j) {
-            Vec3 ray = spot.direction + side * (i * spot.outer_cone / 20) +
-                       up * (j * spot.outer_cone / 20);
+            Vec3 ray = spot.direction + side * (i * spot.cone.outer / 20) +
+                       up * (j * spot.cone.outer / 20);
             LightPath violet = trace_light(scene, spot.position, ray, violet_nm);
             LightPath red = trace_light(scene, spot.position, ray, red_nm);
             ++rays;

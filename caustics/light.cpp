@@ -1,41 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "caustics/light_emission.h"
+#include "caustics/light.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "caustics/bounds3.h"
-#include "caustics/light_falloff.h"
 #include "caustics/portable_trig.h"
 #include "glass/angle.h"
 
 namespace {
-
-Sphere bounds_of(const Scene& scene, bool glass_only) {
-    Bounds3 box;
-    for (const Triangle& t : scene.triangles) {
-        if (glass_only && !scene.materials[t.material].glass) {
-            continue;
-        }
-        for (const Vec3& p : t.p) {
-            box.grow(p);
-        }
-    }
-    Sphere sphere;
-    if (box.empty()) {
-        return sphere;
-    }
-    sphere.centre = box.centre();
-    for (const Triangle& t : scene.triangles) {
-        if (glass_only && !scene.materials[t.material].glass) {
-            continue;
-        }
-        for (const Vec3& p : t.p) {
-            sphere.radius = std::max(sphere.radius, length(p - sphere.centre));
-        }
-    }
-    return sphere;
-}
 
 double mean(const Rgb& c) {
     return (c.r + c.g + c.b) / 3.0;
@@ -54,35 +26,72 @@ double cone_solid_angle(double cos_max) {
 
 }  // namespace
 
-bool glass_bounds(const Scene& scene, Sphere* bounds) {
-    const bool any =
-        std::any_of(scene.triangles.begin(), scene.triangles.end(),
-                    [&](const Triangle& t) { return scene.materials[t.material].glass; });
-    if (any) {
-        *bounds = bounds_of(scene, true);
+SpotCone spot_cone(double inner, double outer) {
+    return {inner, outer, portable_cos(inner), portable_cos(outer), portable_sin(outer)};
+}
+
+double Light::cone_falloff(Vec3 towards) const {
+    if (kind != LightKind::spot) {
+        return 1.0;
     }
-    return any;
+    const double spread = cone.cos_inner - cone.cos_outer;
+    const double from_edge = dot(direction, towards) - cone.cos_outer;
+    // Cones that meet give a hard edge. (A floor on the spread, as real-time
+    // renderers keep, would dim a spot a few milliradians wide a millionfold.)
+    if (!(spread > 0.0)) {
+        return from_edge > 0.0 ? 1.0 : 0.0;
+    }
+    const double ramp = std::clamp(from_edge / spread, 0.0, 1.0);
+    return ramp * ramp;
 }
 
-Sphere scene_bounds(const Scene& scene) {
-    return bounds_of(scene, false);
+double Light::range_falloff(double distance) const {
+    if (kind == LightKind::directional || !(range > 0.0)) {
+        return 1.0;
+    }
+    const double ratio = distance / range;
+    return std::clamp(1.0 - ratio * ratio * ratio * ratio, 0.0, 1.0);
 }
 
-Emitter make_emitter(const Light& light, const Sphere& glass, const Sphere& scene) {
+double Light::landing_falloff(Vec3 point) const {
+    return kind == LightKind::directional ? 1.0 : range_falloff(length(point - position));
+}
+
+bool Light::arrival(Vec3 point, Vec3 shadow_start, LightArrival* arrival) const {
+    if (kind == LightKind::directional) {
+        *arrival = {-direction, intensity, -direction, INFINITY};
+        return true;
+    }
+    const Vec3 apart = position - point;
+    const double distance = length(apart);
+    const Vec3 from_start = position - shadow_start;
+    const double shadow_length = length(from_start);
+    if (!(distance > 0.0) || !(shadow_length > 0.0)) {
+        return false;
+    }
+    const Vec3 towards = apart * (1.0 / distance);
+    *arrival = {
+        towards,
+        intensity * (cone_falloff(-towards) * range_falloff(distance) / (distance * distance)),
+        from_start * (1.0 / shadow_length), shadow_length};
+    return true;
+}
+
+Emitter Light::emitter(const Sphere& glass, const Sphere& scene) const {
     Emitter e;
-    e.light = &light;
-    const double strength = mean(light.colour) * light.intensity;
-    if (light.kind == LightKind::directional) {
+    e.light = this;
+    const double strength = mean(colour) * intensity;
+    if (kind == LightKind::directional) {
         // Upstream of the whole scene, so that whatever lies before the glass
         // still stands in the photons' way.
         const double back = length(glass.centre - scene.centre) + scene.radius + glass.radius;
-        e.disc_centre = glass.centre - light.direction * back;
+        e.disc_centre = glass.centre - direction * back;
         e.disc_radius = glass.radius;
-        e.axis = light.direction;
+        e.axis = direction;
         e.weight = strength * kPi * glass.radius * glass.radius;
         return e;
     }
-    const Vec3 to_glass = glass.centre - light.position;
+    const Vec3 to_glass = glass.centre - position;
     const double distance = length(to_glass);
     // A light inside the glass's sphere sends its photons every way.
     if (distance <= glass.radius) {
@@ -97,22 +106,20 @@ Emitter make_emitter(const Light& light, const Sphere& glass, const Sphere& scen
     // direction lit that meets the glass lies in both. One whose cone misses
     // the glass's sphere sends it nothing: no photon of it could ever be a
     // caustic one.
-    if (light.kind == LightKind::spot) {
+    if (kind == LightKind::spot) {
         // From outside the sphere its half-angle is under a right angle, as
         // is the outer cone's (the loader's limit): the cone misses the
         // sphere when their axes are at least the two half-angles apart.
         if (e.cos_max > -1.0) {
             const double sin_max = std::sqrt(1.0 - e.cos_max * e.cos_max);
-            const double cos_sum = portable_cos(light.outer_cone) * e.cos_max -
-                                   portable_sin(light.outer_cone) * sin_max;
-            if (dot(e.axis, light.direction) <= cos_sum) {
+            const double cos_sum = cone.cos_outer * e.cos_max - cone.sin_outer * sin_max;
+            if (dot(e.axis, direction) <= cos_sum) {
                 return e;
             }
         }
-        const double cos_outer = portable_cos(light.outer_cone);
-        if (cos_outer > e.cos_max) {
-            e.axis = light.direction;
-            e.cos_max = cos_outer;
+        if (cone.cos_outer > e.cos_max) {
+            e.axis = direction;
+            e.cos_max = cone.cos_outer;
         }
     }
     e.solid_angle = cone_solid_angle(e.cos_max);
@@ -120,31 +127,26 @@ Emitter make_emitter(const Light& light, const Sphere& glass, const Sphere& scen
     return e;
 }
 
-EmittedPhoton emit_photon(const Emitter& emitter, double u, double v) {
-    const Light& light = *emitter.light;
-    const Rgb colour = light.colour;
+EmittedPhoton Light::emit(const Emitter& emitter, double u, double v) const {
     const double phi = 2.0 * kPi * v;
     Vec3 a, b;
     basis(emitter.axis, &a, &b);
     EmittedPhoton photon;
-    if (light.kind == LightKind::directional) {
+    if (kind == LightKind::directional) {
         // Uniform over the disc: the radius goes as the root of the draw.
         const double r = emitter.disc_radius * std::sqrt(u);
         photon.origin =
             emitter.disc_centre + a * (r * portable_cos(phi)) + b * (r * portable_sin(phi));
-        photon.direction = light.direction;
-        const double scale = light.intensity * kPi * emitter.disc_radius * emitter.disc_radius;
-        photon.power = colour * scale;
+        photon.direction = direction;
+        photon.power = colour * (intensity * kPi * emitter.disc_radius * emitter.disc_radius);
         return photon;
     }
     // Uniform over the cone's solid angle: uniform in the cosine.
     const double cos_theta = 1.0 - u * (1.0 - emitter.cos_max);
     const double sin_theta = std::sqrt(std::max(0.0, 1.0 - cos_theta * cos_theta));
-    photon.origin = light.position;
+    photon.origin = position;
     photon.direction = normalize(emitter.axis * cos_theta + a * (sin_theta * portable_cos(phi)) +
                                  b * (sin_theta * portable_sin(phi)));
-    const double scale =
-        light.intensity * spot_falloff(light, photon.direction) * emitter.solid_angle;
-    photon.power = colour * scale;
+    photon.power = colour * (intensity * cone_falloff(photon.direction) * emitter.solid_angle);
     return photon;
 }

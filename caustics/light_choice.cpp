@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "caustics/light_choice.h"
+
+#include <algorithm>
+
+#include "caustics/scene_bounds.h"
+
+LightChoice choose_among(const Scene& scene, const Sphere& glass) {
+    const Sphere all = scene_bounds(scene);
+    LightChoice choice;
+    double total = 0.0;
+    for (const Light& light : scene.lights) {
+        const Emitter emitter = light.emitter(glass, all);
+        if (emitter.weight > 0.0) {
+            choice.emitters.push_back(emitter);
+            total += emitter.weight;
+            choice.cumulative.push_back(total);
+        }
+    }
+    return choice;
+}
+
+const Emitter& choose_light(const LightChoice& choice, double u, double* chance) {
+    const double total = choice.cumulative.back();
+    const size_t k =
+        std::min<size_t>(static_cast<size_t>(std::upper_bound(choice.cumulative.begin(),
+                                                              choice.cumulative.end(), u * total) -
+                                             choice.cumulative.begin()),
+                         choice.emitters.size() - 1);
+    *chance = choice.emitters[k].weight / total;
+    return choice.emitters[k];
+}
