@@ -13,7 +13,6 @@ namespace {
 // The bright end comes out at 1 - exp(-1.5), about 78 % of full scale.
 constexpr double kBrightEnd = 1.5;
 constexpr double kBrightShare = 0.99;
-constexpr int kGapPixels = 4;
 // The room's light, exposed: 1 - exp(-0.08), about 8 % of full scale.
 constexpr double kRoomLight = 0.08;
 
@@ -72,7 +71,7 @@ SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, do
 }
 
 SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right) {
-    const int width = left.width + kGapPixels + right.width;
+    const int width = left.width + kSideBySideGap + right.width;
     SrgbPicture both{width, left.height,
                      std::vector<unsigned char>(static_cast<size_t>(width) * left.height * 3, 0)};
     for (int y = 0; y < left.height; ++y) {
@@ -81,7 +80,8 @@ SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right) {
         };
         auto out = both.rgb.begin() + static_cast<ptrdiff_t>(y) * width * 3;
         std::copy(row(left), row(left) + left.width * 3, out);
-        std::copy(row(right), row(right) + right.width * 3, out + (left.width + kGapPixels) * 3);
+        std::copy(row(right), row(right) + right.width * 3,
+                  out + (left.width + kSideBySideGap) * 3);
     }
     return both;
 }

@@ -30,7 +30,10 @@ double room_light(double exposure);
 // Each channel, exposed, through the curve 1 - exp(-x), then sRGB-encoded.
 SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure);
 
-// Two pictures of one height side by side, a dark gap between.
+// The dark gap between two pictures set side by side, in pixels.
+constexpr int kSideBySideGap = 4;
+
+// Two pictures of one height side by side, the gap between.
 SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right);
 
 // The picture as the bytes of a PNG file; empty when it cannot be encoded.

@@ -10,6 +10,7 @@
 #include "caustics/camera_pass.h"
 #include "caustics/caustic_difference.h"
 #include "caustics/caustic_gather.h"
+#include "caustics/exr_picture.h"
 #include "caustics/film.h"
 #include "caustics/gltf_loader.h"
 #include "caustics/hue_landing.h"
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
 
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
     PhaseClock clock{&report.phases};
-    std::vector<unsigned char> png;
+    std::vector<unsigned char> encoded;  // the picture as --out names it, PNG or EXR
     PassesResult irisfan;
     PassesResult reference;
     CausticDifference difference{};
@@ -190,7 +191,8 @@ int main(int argc, char** argv) {
         }
 
         show_progress_step(&progress, "encoding the picture");
-        const double exposure = picture_exposure(view_radiance(irisfan.view, 0.0));
+        const std::vector<Rgb> linear = view_radiance(irisfan.view, 0.0);
+        const double exposure = picture_exposure(linear);
         const double room = room_light(exposure);
         if (options.reference) {
             difference = caustic_difference(caustic_radiance(irisfan.view),
@@ -203,14 +205,25 @@ int main(int argc, char** argv) {
                 report.has_hues = true;
             }
         }
-        SrgbPicture picture =
-            tone_map(view_radiance(irisfan.view, room), options.width, options.height, exposure);
-        if (options.reference) {
-            // At the same exposure, so that the two compare as they are.
-            picture = side_by_side(picture, tone_map(view_radiance(reference.view, room),
-                                                     options.width, options.height, exposure));
+        if (is_exr_name(options.out)) {
+            // The scene's own light: the room's glow is for the eye, at an
+            // exposure.
+            LinearPicture picture{options.width, options.height, linear};
+            if (options.reference) {
+                picture = side_by_side(picture, LinearPicture{options.width, options.height,
+                                                              view_radiance(reference.view, 0.0)});
+            }
+            encoded = exr_bytes(picture);
+        } else {
+            SrgbPicture picture = tone_map(view_radiance(irisfan.view, room), options.width,
+                                           options.height, exposure);
+            if (options.reference) {
+                // At the same exposure, so that the two compare as they are.
+                picture = side_by_side(picture, tone_map(view_radiance(reference.view, room),
+                                                         options.width, options.height, exposure));
+            }
+            encoded = png_bytes(picture);
         }
-        png = png_bytes(picture);
         clock.lap("picture");
         finish_progress(&progress);
     } catch (const std::bad_alloc&) {
@@ -227,15 +240,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!finish_program_outputs(&outputs, png, options.json ? json_text(report) : "", &error)) {
+    if (!finish_program_outputs(&outputs, encoded, options.json ? json_text(report) : "", &error)) {
         return fail(error, kExitFailed);
     }
     if (!options.quiet) {
         print_as_it_goes(
             table, run_text(report) +
-                       printf_string("wrote %s (%dx%d) on %u thread%s\n", options.out.c_str(),
-                                     options.reference ? 2 * options.width + 4 : options.width,
-                                     options.height, threads, threads == 1 ? "" : "s"));
+                       printf_string(
+                           "wrote %s (%dx%d) on %u thread%s\n", options.out.c_str(),
+                           options.reference ? 2 * options.width + kSideBySideGap : options.width,
+                           options.height, threads, threads == 1 ? "" : "s"));
     }
     unload_shader_library(&library);
     return finish_standard_output(kProgram, 0);

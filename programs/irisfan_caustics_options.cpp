@@ -70,10 +70,12 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
                    with_default("seed of the photons' random streams", range_text(kSeedRange), "1"))
         ->type_name("S")
         ->transform(whole_in(kSeedRange));
-    app.add_option("--out", options->out, "the picture (default caustics.png)")
-        ->type_name("FILE.png")
+    app.add_option("--out", options->out,
+                   "the picture (default caustics.png); a name ending in .exr writes linear, "
+                   "scene-referred RGB as half floats, before any exposure or tone curve")
+        ->type_name("FILE.png|FILE.exr")
         ->check(file_name())
-        ->check(png_name());
+        ->check(png_or_exr_name());
     app.add_option("--json", options->json,
                    "also write what the run did as JSON: the scene, its glass, the photons and "
                    "their outcomes, the time of each phase (default: none)")

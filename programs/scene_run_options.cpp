@@ -25,27 +25,57 @@ CLI::Validator picture_size() {
         "");
 }
 
-CLI::Validator png_name() {
+namespace {
+
+// The extension after a name's last dot, in lower case; empty when it has
+// none.
+std::string extension_of(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos) {
+        return std::string();
+    }
+    return CLI::detail::to_lower(name.substr(dot + 1));
+}
+
+// Refuses a name that ends in another picture format's extension than PNG's
+// (and EXR's, when `exr` is written too).
+CLI::Validator picture_name(bool exr) {
     return CLI::Validator(
-        [](std::string& text) {
+        [exr](std::string& text) {
             static const char* const kOtherFormats[] = {
                 "jpg",  "jpeg", "jpe", "jfif", "gif", "bmp", "tif", "tiff", "webp",
                 "tga",  "ppm",  "pgm", "pbm",  "pnm", "exr", "hdr", "avif", "heic",
                 "heif", "jxl",  "jp2", "ico",  "svg", "pdf", "eps", "psd",  "qoi"};
-            const size_t dot = text.rfind('.');
-            if (dot == std::string::npos || text.find_first_of("/\\", dot) != std::string::npos) {
+            const std::string extension = extension_of(text);
+            if (extension.empty() || (exr && extension == "exr")) {
                 return std::string();
             }
-            const std::string extension = CLI::detail::to_lower(text.substr(dot + 1));
             for (const char* other : kOtherFormats) {
                 if (extension == other) {
-                    return "\"" + text + "\": the picture is PNG, which ." + text.substr(dot + 1) +
-                           " does not name; give a name ending in .png";
+                    const std::string given = text.substr(text.rfind('.') + 1);
+                    return exr ? "\"" + text + "\": the picture is PNG or EXR, which ." + given +
+                                     " does not name; give a name ending in .png or .exr"
+                               : "\"" + text + "\": the picture is PNG, which ." + given +
+                                     " does not name; give a name ending in .png";
                 }
             }
             return std::string();
         },
         "");
+}
+
+}  // namespace
+
+CLI::Validator png_name() {
+    return picture_name(false);
+}
+
+CLI::Validator png_or_exr_name() {
+    return picture_name(true);
+}
+
+bool is_exr_name(const std::string& name) {
+    return extension_of(name) == "exr";
 }
 
 CLI::Validator file_name() {

@@ -3,6 +3,8 @@
 // way: the threads, the seed and the picture's size.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "programs/command_line.h"
@@ -22,6 +24,10 @@ void read_picture_size(const std::string& text, int* width, int* height);
 // --out FILE.png: a name whose extension says another picture format
 // (pic.jpg) is refused, since the picture is PNG whatever the name.
 CLI::Validator png_name();
+// --out FILE.png or FILE.exr: the same, but a name ending in .exr (in any
+// case) is taken, and is_exr_name() then says the picture is EXR.
+CLI::Validator png_or_exr_name();
+bool is_exr_name(const std::string& name);
 
 // --out and --json: an empty name, which names no file, is refused with the
 // command line, before any work.

@@ -18,11 +18,13 @@ set -euo pipefail
 # tool, stb's PNG writer, CLI11 for the command lines and nanoflann for the
 # photon map (all header-only, so the Windows build takes them too) and the
 # CIE 1931 colour matching functions the spectral reference is built from;
-# tinygltf and its JSON library (header-only too) for the 3-D scenes.
+# tinygltf and its JSON library (header-only too) for the 3-D scenes;
+# tinyexr (header-only) for EXR pictures, and the zlib it compresses with,
+# linked statically for each target.
 common=(cmake make libstb-dev libcli11-dev libnanoflann-dev colord-data libtinygltf-dev
-  nlohmann-json3-dev)
-linux=("${common[@]}" g++ g++-multilib)
-windows=("${common[@]}" g++-mingw-w64-i686)
+  nlohmann-json3-dev libtinyexr-dev)
+linux=("${common[@]}" g++ g++-multilib zlib1g-dev:i386)
+windows=("${common[@]}" g++-mingw-w64-i686 libz-mingw-w64-dev)
 # Both builds, the stripping and debug links (binutils, and MinGW's binutils
 # with its compiler), the commit's time (git) and the zip archive.
 package=("${linux[@]}" "${windows[@]}" binutils git zip)
