@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: Apache-2.0
 # Runs the Linux and the Windows irisfan-caustics with the same arguments,
 # each in a folder of its own with its own default library and built-in
-# scenes, and fails unless both write the same picture, byte for byte, and
-# the same JSON and summary but for the files' paths and the times.
+# scenes, and fails unless both write the same picture (PNG, and EXR once),
+# byte for byte, and the same JSON and summary but for the files' paths and
+# the times.
 #
 #   compare_caustics_output.sh LINUX_CAUSTICS WINDOWS_CAUSTICS [RUNNER...]
 #
@@ -52,5 +53,14 @@ for run in "${runs[@]}"; do
     { echo "FAIL: [$run]: the two programs printed different summaries:" >&2; head -20 "$work/diff" >&2; status=1; }
   rm -rf "$work/linux" "$work/windows"
 done
-[ $status -eq 0 ] && echo "irisfan-caustics on Linux and on Windows: the same picture, JSON and summary in ${#runs[@]} runs"
+# And the same EXR, the reference beside the render.
+mkdir -p "$work/linux" "$work/windows"
+exr_args=(--reference --photons 20000 --size 96x54 --threads 2 --quiet --out c.exr)
+(cd "$work/linux" && "$linux_program" "${exr_args[@]}")
+(cd "$work/windows" && "$@" "$windows_program" "${exr_args[@]}")
+[ -s "$work/linux/c.exr" ] || { echo "FAIL: [${exr_args[*]}]: no picture" >&2; exit 1; }
+cmp -s "$work/linux/c.exr" "$work/windows/c.exr" ||
+  { echo "FAIL: [${exr_args[*]}]: the two programs wrote different EXR files" >&2; status=1; }
+
+[ $status -eq 0 ] && echo "irisfan-caustics on Linux and on Windows: the same picture, JSON and summary in ${#runs[@]} runs, and the same EXR"
 exit $status
