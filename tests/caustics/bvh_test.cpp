@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "caustics/bvh.h"
@@ -111,36 +110,6 @@ TEST(Bvh, NoTrianglesNoHit) {
     Hit hit;
     EXPECT_FALSE(nearest_hit(bvh, none, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30, &hit));
     EXPECT_FALSE(any_hit(bvh, none, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30));
-}
-
-TEST(Bvh, SameHitsOnEightThreads) {
-    std::mt19937_64 rng(7);
-    const std::vector<Triangle> triangles = random_triangles(&rng, 3000);
-    const Bvh bvh = build_bvh(triangles);
-    const std::vector<Ray> rays = random_rays(&rng, triangles, 16000);
-    const auto trace = [&](size_t first, size_t step, std::vector<Hit>* hits) {
-        for (size_t i = first; i < rays.size(); i += step) {
-            Hit& hit = (*hits)[i];
-            if (!nearest_hit(bvh, triangles, rays[i], 1e-9, 1e30, &hit)) {
-                hit.triangle = UINT32_MAX;
-            }
-        }
-    };
-    std::vector<Hit> one(rays.size()), eight(rays.size());
-    trace(0, 1, &one);
-    std::vector<std::thread> threads;
-    for (size_t k = 0; k < 8; ++k) {
-        threads.emplace_back(trace, k, 8, &eight);
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (size_t i = 0; i < rays.size(); ++i) {
-        ASSERT_EQ(one[i].triangle, eight[i].triangle) << "ray " << i;
-        if (one[i].triangle != UINT32_MAX) {
-            ASSERT_TRUE(same_hit(one[i], eight[i])) << "ray " << i;
-        }
-    }
 }
 
 // A square of 2 x n x n triangles. Rays aimed at its inner corners and its

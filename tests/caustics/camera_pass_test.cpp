@@ -178,42 +178,4 @@ TEST(DirectLight, NarrowSpotCones) {
     }
 }
 
-// Glass seen from every side, so that rays branch at every face.
-TEST(CameraPass, SameViewOnOneAndEightThreads) {
-    Fixture f;
-    add_floor(&f.scene);
-    add_box(&f.scene, {-1, -1, 0.5}, {1, 1, 2}, add_glass(&f.scene));
-    f.scene.lights.push_back(point_light({2, 1, 3}, 5.0));
-    f.scene.camera.position = {3, -4, 4};
-    f.scene.camera.forward = normalize(Vec3{-3, 4, -4});
-    f.scene.camera.up =
-        normalize(cross(cross(f.scene.camera.forward, {0, 0, 1}), f.scene.camera.forward));
-    f.finish(1.5);
-    CameraView one = trace_camera_view(f.camera, {40, 30, 2, 1, {}});
-    CameraView eight = trace_camera_view(f.camera, {40, 30, 2, 8, {}});
-    // Two passes of photons on the floor, the first by the nearest 20.
-    std::mt19937_64 random(3);
-    std::uniform_real_distribution<double> unit(-3.0, 3.0);
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<StoredPhoton> photons;
-        for (int i = 0; i < 20000; ++i) {
-            photons.push_back(store_photon({unit(random), unit(random), 0.0}, {1e-4, 2e-4, 3e-4},
-                                           {0, 0, 1}, normalize(Vec3{0.2, 0.1, -1})));
-        }
-        const PhotonMap map = build_photon_map(photons);
-        gather_pass(&one, map, {0.3, 20}, 1);
-        gather_pass(&eight, map, {0.3, 20}, 8);
-    }
-    ASSERT_EQ(one.points.size(), eight.points.size());
-    const std::vector<Rgb> caustic = caustic_radiance(one);
-    EXPECT_GT(std::count_if(caustic.begin(), caustic.end(), [](const Rgb& c) { return c.b > 0; }),
-              100);
-    EXPECT_GT(one.points.size(), 4u * 40u * 30u);  // the glass split some rays
-    EXPECT_EQ(std::memcmp(one.direct.data(), eight.direct.data(), one.direct.size() * sizeof(Rgb)),
-              0);
-    EXPECT_EQ(std::memcmp(one.points.data(), eight.points.data(),
-                          one.points.size() * sizeof(CausticPoint)),
-              0);
-}
-
 }  // namespace

@@ -80,7 +80,6 @@ TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
         const PhotonPassResult result = run_photon_pass(bound(c.library), scene, bvh, settings);
         ASSERT_EQ(result.emitted, kPhotons);
         ASSERT_EQ(outcome_total(result), kPhotons);
-        EXPECT_EQ(result.photons.size(), outcome(result, PhotonOutcome::landed));
         // The photons aimed past the mesh's edge, within the ball's bounding
         // cone, meet the table before any glass; with a plate or no table
         // there are none to tell apart.

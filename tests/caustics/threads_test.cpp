@@ -1,47 +1,144 @@
 // SPDX-License-Identifier: Apache-2.0
-// Photon i draws from its own stream and the threads' photons are merged in
-// photon order, so one seed gives the same stored photons, byte for byte, on
-// one thread and on eight.
+// Whatever runs on many threads gives the same bytes on one thread and on
+// eight: the hierarchy's hits read from every thread at once, the photon
+// pass (each photon draws from its own stream and the threads' photons are
+// merged in photon order), and the camera's view with the passes gathered at
+// it (each row and run of points worked by one thread). Each case's bytes
+// from another seed differ, so that the comparison can fail.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "caustics/camera_pass.h"
+#include "caustics/caustic_gather.h"
+#include "caustics/parallel_items.h"
 #include "tests/caustics/pass_fixture.h"
 
 namespace {
 
-bool same_bytes(const PhotonPassResult& a, const PhotonPassResult& b) {
-    return a.photons.size() == b.photons.size() &&
-           std::memcmp(a.photons.data(), b.photons.data(),
-                       a.photons.size() * sizeof(StoredPhoton)) == 0 &&
-           std::memcmp(a.outcomes, b.outcomes, sizeof a.outcomes) == 0;
+// Two lights, two glass objects of different glass, one inside the other's
+// light: photons of both lights, through one glass or both.
+struct TwoGlassScene {
+    Scene scene;
+    uint32_t flint;
+    TwoGlassScene() {
+        add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
+        add_sphere(&scene, {0, 0, 0.5}, 0.2, 24, add_glass(&scene));
+        flint = add_glass(&scene);
+        add_box(&scene, {-0.3, -0.3, 0.1}, {0.3, 0.3, 0.15}, flint);
+        scene.lights.push_back(point_light({0.2, 0.1, 1.5}, 30.0));
+        scene.lights.push_back(spot_light({-1, 0, 1}, {1, 0, -0.6}, 80.0, 0.05, 0.2));
+    }
+};
+
+template <class T>
+void append_bytes(std::string* bytes, const std::vector<T>& items) {
+    bytes->append(reinterpret_cast<const char*>(items.data()), items.size() * sizeof(T));
 }
 
-TEST(PhotonPassThreads, SameBytesOnOneAndEightThreads) {
-    // Two lights, two glass objects of different glass, one inside the other's
-    // light: photons of both lights, through one glass or both.
-    Scene scene;
-    add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
-    add_sphere(&scene, {0, 0, 0.5}, 0.2, 24, add_glass(&scene));
-    const uint32_t flint = add_glass(&scene);
-    add_box(&scene, {-0.3, -0.3, 0.1}, {0.3, 0.3, 0.15}, flint);
-    scene.lights.push_back(point_light({0.2, 0.1, 1.5}, 30.0));
-    scene.lights.push_back(spot_light({-1, 0, 1}, {1, 0, -0.6}, 80.0, 0.05, 0.2));
-    for (const bool spectral : {false, true}) {
-        SCOPED_TRACE(spectral ? "spectral" : "library");
-        PhotonPassSettings settings =
-            settings_for(scene, {1.5f, 1.56f, 1.0f, 0.5f, 2.0f}, 120000, 1);
-        settings.params[flint] = {1.6f, 1.68f, 0.0f, 0.0f, 0.0f};
-        settings.dispersions[flint] = gltf_dispersion(1.62, 0.8);
-        settings.spectral = spectral;
-        const PhotonPassResult one = run_pass(scene, settings);
-        settings.threads = 8;
-        const PhotonPassResult eight = run_pass(scene, settings);
-        ASSERT_GT(one.photons.size(), 50000u);
-        EXPECT_TRUE(same_bytes(one, eight));
-        // The comparison can fail: another seed gives other photons.
-        settings.seed = 2;
-        EXPECT_FALSE(same_bytes(one, run_pass(scene, settings)));
+// Random rays at the scene's glass, a hundred to an item.
+std::string hierarchy_hits(unsigned threads, uint64_t seed) {
+    const TwoGlassScene s;
+    const Bvh bvh = build_bvh(s.scene.triangles);
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 20000; ++i) {
+        const Vec3 origin{unit(rng) * 2.0, unit(rng) * 2.0, 1.0 + unit(rng)};
+        const Vec3 target{unit(rng) * 0.3, unit(rng) * 0.3, 0.3 + unit(rng) * 0.3};
+        rays.push_back({origin, normalize(target - origin)});
+    }
+    // Each hit's figures, with no padding between them.
+    std::vector<double> hits(rays.size() * 4, -1.0);
+    for_each_item(rays.size() / 100, threads, [&](uint64_t item) {
+        for (size_t i = item * 100; i < item * 100 + 100; ++i) {
+            Hit hit;
+            if (nearest_hit(bvh, s.scene.triangles, rays[i], 1e-9, 1e30, &hit)) {
+                const double figures[4] = {hit.distance, static_cast<double>(hit.triangle), hit.u,
+                                           hit.v};
+                std::copy(figures, figures + 4, hits.begin() + static_cast<ptrdiff_t>(i * 4));
+            }
+        }
+    });
+    std::string bytes;
+    append_bytes(&bytes, hits);
+    return bytes;
+}
+
+std::string photon_pass(unsigned threads, uint64_t seed, bool spectral) {
+    const TwoGlassScene s;
+    PhotonPassSettings settings =
+        settings_for(s.scene, {1.5f, 1.56f, 1.0f, 0.5f, 2.0f}, 120000, threads);
+    settings.params[s.flint] = {1.6f, 1.68f, 0.0f, 0.0f, 0.0f};
+    settings.dispersions[s.flint] = gltf_dispersion(1.62, 0.8);
+    settings.spectral = spectral;
+    settings.seed = seed;
+    const PhotonPassResult result = run_pass(s.scene, settings);
+    EXPECT_GT(result.photons.size(), 50000u);
+    std::string bytes;
+    append_bytes(&bytes, result.photons);
+    bytes.append(reinterpret_cast<const char*>(result.outcomes), sizeof result.outcomes);
+    return bytes;
+}
+
+// The glass seen from every side, so that rays branch at every face; two
+// passes of photons on the table, the first by the nearest 20.
+std::string camera_view(unsigned threads, uint64_t seed) {
+    TwoGlassScene s;
+    Camera& eye = s.scene.camera;
+    eye.position = {0.5, -0.7, 0.9};
+    eye.forward = normalize(Vec3{0, 0, 0.35} - eye.position);
+    eye.up = normalize(cross(cross(eye.forward, {0, 0, 1}), eye.forward));
+    const Bvh bvh = build_bvh(s.scene.triangles);
+    const CameraScene camera{&s.scene, &bvh, std::vector<double>(s.scene.materials.size(), 1.5)};
+    CameraView view = trace_camera_view(camera, {40, 30, 2, threads, {}});
+    // The glass split some pixels' four rays into more branches.
+    std::vector<int> points_seen(view.direct.size(), 0);
+    for (const CausticPoint& point : view.points) {
+        ++points_seen[point.pixel];
+    }
+    EXPECT_GT(std::count_if(points_seen.begin(), points_seen.end(), [](int n) { return n > 4; }),
+              50);
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> unit(-3.0, 3.0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<StoredPhoton> photons;
+        for (int i = 0; i < 20000; ++i) {
+            photons.push_back(store_photon({unit(random), unit(random), 0.0}, {1e-4, 2e-4, 3e-4},
+                                           {0, 0, 1}, normalize(Vec3{0.2, 0.1, -1})));
+        }
+        gather_pass(&view, build_photon_map(photons), {0.3, 20}, threads);
+    }
+    std::string bytes;
+    append_bytes(&bytes, view.direct);
+    append_bytes(&bytes, view.room);
+    append_bytes(&bytes, view.points);
+    return bytes;
+}
+
+TEST(Threads, SameBytesOnOneAndEightThreads) {
+    struct Case {
+        const char* name;
+        std::function<std::string(unsigned threads, uint64_t seed)> run;
+    };
+    const Case cases[] = {
+        {"the hierarchy's nearest hits", hierarchy_hits},
+        {"the library's photon pass",
+         [](unsigned threads, uint64_t seed) { return photon_pass(threads, seed, false); }},
+        {"the spectral photon pass",
+         [](unsigned threads, uint64_t seed) { return photon_pass(threads, seed, true); }},
+        {"the camera's view, two passes gathered", camera_view},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string one = c.run(1, 1);
+        ASSERT_FALSE(one.empty());
+        EXPECT_TRUE(one == c.run(8, 1));
+        EXPECT_FALSE(one == c.run(1, 2));
     }
 }
 
