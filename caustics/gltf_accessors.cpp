@@ -27,21 +27,18 @@ size_t component_size(int component_type) {
 
 }  // namespace
 
-Elements elements(const tinygltf::Model& model, int index, const std::string& what, int type,
-                  const std::vector<int>& component_types) {
+Elements elements(const tinygltf::Model& model, int index, const std::string& what,
+                  const AccessorForm& form) {
     std::string name = what + " (accessor " + std::to_string(index) + ")";
     if (index < 0 || static_cast<size_t>(index) >= model.accessors.size())
         refuse(what + " names accessor " + std::to_string(index) + ", which does not exist");
     const tinygltf::Accessor& accessor = model.accessors[index];
     if (accessor.sparse.isSparse)
         refuse(name + " is sparse, which is not supported");
-    if (accessor.type != type ||
-        std::find(component_types.begin(), component_types.end(), accessor.componentType) ==
-            component_types.end() ||
-        (accessor.normalized && accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT))
+    const std::vector<int>& allowed = accessor.normalized ? form.normalized : form.plain;
+    if (accessor.type != form.type ||
+        std::find(allowed.begin(), allowed.end(), accessor.componentType) == allowed.end())
         refuse(name + " has the wrong type or component type");
-    if (accessor.normalized)
-        refuse(name + " is normalized, which is not supported here");
     if (accessor.bufferView < 0 ||
         static_cast<size_t>(accessor.bufferView) >= model.bufferViews.size())
         refuse(name + " has no buffer view, or names one that does not exist");
@@ -54,7 +51,8 @@ Elements elements(const tinygltf::Model& model, int index, const std::string& wh
                " (" + std::to_string(buffer.size()) + " bytes)");
 
     size_t element_size =
-        component_size(accessor.componentType) * (type == TINYGLTF_TYPE_VEC3 ? 3 : 1);
+        component_size(accessor.componentType) *
+        static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(form.type)));
     size_t stride = view.byteStride ? view.byteStride : element_size;
     if (stride < element_size)
         refuse(name + "'s buffer view's stride is shorter than an element");
@@ -73,13 +71,47 @@ Elements elements(const tinygltf::Model& model, int index, const std::string& wh
     e.count = accessor.count;
     e.stride = stride;
     e.component_type = accessor.componentType;
+    e.normalized = accessor.normalized;
     return e;
 }
 
+namespace {
+
+template <typename T>
+T read_as(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+double component_at(const Elements& e, size_t i, int k) {
+    const unsigned char* p =
+        e.data + i * e.stride + static_cast<size_t>(k) * component_size(e.component_type);
+    // A normalized integer over its type's largest value, the most negative
+    // clamped to -1.
+    auto number = [&](double c, double largest) {
+        return e.normalized ? std::max(c / largest, -1.0) : c;
+    };
+    switch (e.component_type) {
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            return number(read_as<int8_t>(p), 127.0);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return number(read_as<uint8_t>(p), 255.0);
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            return number(read_as<int16_t>(p), 32767.0);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return number(read_as<uint16_t>(p), 65535.0);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            return read_as<uint32_t>(p);
+        default:
+            return read_as<float>(p);
+    }
+}
+
 Vec3 vec3_at(const Elements& e, size_t i) {
-    float v[3];
-    std::memcpy(v, e.data + i * e.stride, sizeof v);
-    return {v[0], v[1], v[2]};
+    return {component_at(e, i, 0), component_at(e, i, 1), component_at(e, i, 2)};
 }
 
 uint32_t index_at(const Elements& e, size_t i) {

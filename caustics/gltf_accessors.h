@@ -17,14 +17,27 @@ struct Elements {
     size_t count = 0;
     size_t stride = 0;
     int component_type = 0;
+    bool normalized = false;
 };
 
-// Accessor index of the given type (TINYGLTF_TYPE_*) and one of the component
-// types; what names it in messages. Refuses any other.
-Elements elements(const tinygltf::Model& model, int index, const std::string& what, int type,
-                  const std::vector<int>& component_types);
+// What an attribute may be: its type (TINYGLTF_TYPE_*) and the component types
+// it may have as plain numbers and as normalized ones (KHR_mesh_quantization
+// widens both).
+struct AccessorForm {
+    int type;
+    std::vector<int> plain;
+    std::vector<int> normalized;
+};
 
-// Element i of a float VEC3 accessor.
+// Accessor index in the given form; what names it in messages. Refuses any
+// other form, and any accessor that does not lie in its buffer.
+Elements elements(const tinygltf::Model& model, int index, const std::string& what,
+                  const AccessorForm& form);
+
+// Component k of element i, as a number: a normalized integer mapped to
+// -1..1 or 0..1 as glTF maps it.
+double component_at(const Elements& e, size_t i, int k);
+// Element i of a VEC3 accessor.
 Vec3 vec3_at(const Elements& e, size_t i);
 // Element i of an unsigned scalar accessor.
 uint32_t index_at(const Elements& e, size_t i);

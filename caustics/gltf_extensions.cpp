@@ -3,22 +3,32 @@
 #include "caustics/gltf_extensions.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "caustics/gltf_refusal.h"
 
 namespace {
 
 const std::vector<std::string> supported_extensions = {
-    "KHR_lights_punctual", "KHR_materials_transmission", "KHR_materials_ior",
-    "KHR_materials_dispersion"};
+    "KHR_lights_punctual",      "KHR_materials_transmission", "KHR_materials_ior",
+    "KHR_materials_dispersion", "KHR_mesh_quantization",      "EXT_mesh_gpu_instancing"};
+
+// Compressed forms whose decoder this build lacks: the meshopt decoder comes
+// only as a shared library, which the programs do not load.
+const std::vector<std::string> undecodable_extensions = {"EXT_meshopt_compression",
+                                                         "KHR_draco_mesh_compression"};
+
+bool among(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 }  // namespace
 
-void check_required_extensions(const tinygltf::Model& model) {
-    for (const std::string& name : model.extensionsRequired)
-        if (std::find(supported_extensions.begin(), supported_extensions.end(), name) ==
-            supported_extensions.end())
+void check_required_extensions(const std::vector<std::string>& required) {
+    for (const std::string& name : required) {
+        if (among(undecodable_extensions, name))
+            refuse("requires the extension " + name +
+                   ", a compressed form this build cannot decode");
+        if (!among(supported_extensions, name))
             refuse("requires the extension " + name + ", which is not supported");
+    }
 }

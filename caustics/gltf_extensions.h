@@ -3,7 +3,9 @@
 // requires any other.
 #pragma once
 
-#include "caustics/gltf_model.h"
+#include <string>
+#include <vector>
 
-// Refuses a file whose extensionsRequired names an extension not read here.
-void check_required_extensions(const tinygltf::Model& model);
+// Refuses a file whose extensionsRequired names an extension not read here,
+// or one this build cannot decode.
+void check_required_extensions(const std::vector<std::string>& required);

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "caustics/gltf_extensions.h"
 #include "caustics/gltf_refusal.h"
 
 namespace {
@@ -133,18 +137,30 @@ uint32_t read_u32(const std::string& bytes, size_t at) {
     return v;
 }
 
-void check_json_nesting(const std::string& bytes, bool binary) {
-    const char* json = bytes.data();
-    size_t size = bytes.size();
-    if (binary) {
-        // header (magic, version, length), then the JSON chunk's length and type
-        if (bytes.size() < 20)
-            refuse("is too short for a .glb file");
-        size = std::min<size_t>(read_u32(bytes, 12), bytes.size() - 20);
-        json += 20;
-    }
-    if (json_nesting(json, size) > max_json_nesting)
-        refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
+// The JSON text: the whole of a .gltf file, or a .glb file's JSON chunk.
+std::pair<const char*, size_t> json_text(const std::string& bytes, bool binary) {
+    if (!binary)
+        return {bytes.data(), bytes.size()};
+    // header (magic, version, length), then the JSON chunk's length and type
+    if (bytes.size() < 20)
+        refuse("is too short for a .glb file");
+    return {bytes.data() + 20, std::min<size_t>(read_u32(bytes, 12), bytes.size() - 20)};
+}
+
+// The extensions the file requires, read before anything else can fail: a
+// file in a form not read here is refused by that form's name, not by the
+// first thing the parser trips on. Text that is not JSON is left to the
+// parser's message.
+std::vector<std::string> required_extensions(const char* json, size_t size) {
+    nlohmann::json doc = nlohmann::json::parse(json, json + size, nullptr, false);
+    std::vector<std::string> names;
+    if (!doc.is_object() || !doc.contains("extensionsRequired") ||
+        !doc["extensionsRequired"].is_array())
+        return names;
+    for (const nlohmann::json& name : doc["extensionsRequired"])
+        if (name.is_string())
+            names.push_back(name.get<std::string>());
+    return names;
 }
 
 }  // namespace
@@ -161,7 +177,10 @@ std::string read_gltf_file(const std::string& path) {
 
 void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model) {
     bool binary = bytes.compare(0, 4, "glTF") == 0;
-    check_json_nesting(bytes, binary);
+    std::pair<const char*, size_t> json = json_text(bytes, binary);
+    if (json_nesting(json.first, json.second) > max_json_nesting)
+        refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
+    check_required_extensions(required_extensions(json.first, json.second));
 
     // The folder ends in '/', so that tinygltf joins a URI to it as prefix + URI.
     size_t slash = path.find_last_of("/\\");

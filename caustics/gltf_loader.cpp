@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "caustics/gltf_cameras.h"
-#include "caustics/gltf_extensions.h"
 #include "caustics/gltf_file.h"
+#include "caustics/gltf_instancing.h"
 #include "caustics/gltf_lights.h"
 #include "caustics/gltf_materials.h"
 #include "caustics/gltf_meshes.h"
@@ -34,16 +34,18 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
 
     // Every placed primitive checked, and the triangles counted, before any
     // is stored.
-    struct Instance {
-        const PlacedNode* node;
+    struct Placed {
+        size_t node;  // in nodes and placements
         PrimitiveData data;
     };
-    std::vector<Instance> instances;
+    std::vector<Placed> primitives;
+    std::vector<MeshInstances> placements(nodes.size());
     uint64_t triangle_count = 0;
     bool uses_default_material = false;
     int camera_index = -1;
     const PlacedNode* camera_node = nullptr;
-    for (const PlacedNode& placed : nodes) {
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        const PlacedNode& placed = nodes[n];
         const tinygltf::Node& node = model.nodes[placed.index];
         std::string name = "node " + std::to_string(placed.index);
         if (node.skin >= 0)
@@ -53,14 +55,16 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
                 refuse(name + " names mesh " + std::to_string(node.mesh) +
                        ", which does not exist");
             const tinygltf::Mesh& mesh = model.meshes[node.mesh];
+            placements[n] = mesh_instances(model, placed);
             for (size_t p = 0; p < mesh.primitives.size(); ++p) {
                 PrimitiveData d = primitive_data(model, node.mesh, p, default_material);
                 uses_default_material |= d.material == default_material;
-                triangle_count += d.triangle_count;
+                // Both factors are below 2^32, so the product cannot wrap.
+                triangle_count += static_cast<uint64_t>(d.triangle_count) * placements[n].count;
                 if (triangle_count > max_triangles)
                     refuse("has more triangles than this machine can hold (over " +
                            std::to_string(max_triangles) + ")");
-                instances.push_back({&placed, d});
+                primitives.push_back({n, d});
             }
         }
         int light = node_light(model, node, placed.index);
@@ -85,8 +89,12 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
     }
 
     scene->triangles.reserve(static_cast<size_t>(triangle_count));
-    for (const Instance& instance : instances)
-        add_triangles(instance.data, instance.node->world, instance.node->index, &scene->triangles);
+    for (const Placed& p : primitives) {
+        const MeshInstances& copies = placements[p.node];
+        for (size_t i = 0; i < copies.count; ++i)
+            add_triangles(p.data, instance_world(copies, i, nodes[p.node].index),
+                          nodes[p.node].index, &scene->triangles);
+    }
 
     if (camera_node)
         scene->camera = camera_from(model.cameras[camera_index], camera_index, camera_node->world);
@@ -99,7 +107,6 @@ bool load(const std::string* bytes, const std::string& path, Scene* scene, std::
     try {
         tinygltf::Model model;
         parse_gltf(bytes ? *bytes : read_gltf_file(path), path, &model);
-        check_required_extensions(model);
         build_scene(model, scene);
         scene->source = path;
         return true;

@@ -28,6 +28,20 @@ const char* mode_name(int mode) {
     }
 }
 
+constexpr int byte_ = TINYGLTF_COMPONENT_TYPE_BYTE;
+constexpr int ubyte = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+constexpr int short_ = TINYGLTF_COMPONENT_TYPE_SHORT;
+constexpr int ushort = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+constexpr int float_ = TINYGLTF_COMPONENT_TYPE_FLOAT;
+
+// Positions and normals as KHR_mesh_quantization allows them besides floats:
+// the node's transform undoes the positions' quantization.
+const AccessorForm position_form{
+    TINYGLTF_TYPE_VEC3, {float_, byte_, ubyte, short_, ushort}, {byte_, ubyte, short_, ushort}};
+const AccessorForm normal_form{TINYGLTF_TYPE_VEC3, {float_}, {byte_, short_}};
+const AccessorForm index_form{
+    TINYGLTF_TYPE_SCALAR, {ubyte, ushort, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT}, {}};
+
 }  // namespace
 
 PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_t primitive_index,
@@ -48,12 +62,10 @@ PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_
     int position = attribute("POSITION");
     if (position < 0)
         refuse(name + " has no POSITION");
-    d.positions = elements(model, position, name + " POSITION", TINYGLTF_TYPE_VEC3,
-                           {TINYGLTF_COMPONENT_TYPE_FLOAT});
+    d.positions = elements(model, position, name + " POSITION", position_form);
     int normal = attribute("NORMAL");
     if (normal >= 0 || primitive.attributes.count("NORMAL")) {
-        d.normals = elements(model, normal, name + " NORMAL", TINYGLTF_TYPE_VEC3,
-                             {TINYGLTF_COMPONENT_TYPE_FLOAT});
+        d.normals = elements(model, normal, name + " NORMAL", normal_form);
         if (d.normals.count != d.positions.count)
             refuse(name + " has " + std::to_string(d.normals.count) + " normals for " +
                    std::to_string(d.positions.count) + " positions");
@@ -61,10 +73,7 @@ PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_
     }
     size_t corners = d.positions.count;
     if (primitive.indices >= 0) {
-        d.indices =
-            elements(model, primitive.indices, name + " indices", TINYGLTF_TYPE_SCALAR,
-                     {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                      TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT});
+        d.indices = elements(model, primitive.indices, name + " indices", index_form);
         d.indexed = true;
         corners = d.indices.count;
         for (size_t i = 0; i < d.indices.count; ++i)

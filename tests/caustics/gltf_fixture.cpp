@@ -41,6 +41,17 @@ int GltfFixture::add_vec3_accessor(const std::vector<float>& xyz) {
     return static_cast<int>(doc["accessors"].size() - 1);
 }
 
+int GltfFixture::add_accessor(const void* bytes, size_t size, int component_type, const char* type,
+                              size_t count, bool normalized) {
+    int view = add_view(bytes, size);
+    json accessor = {
+        {"bufferView", view}, {"componentType", component_type}, {"count", count}, {"type", type}};
+    if (normalized)
+        accessor["normalized"] = true;
+    doc["accessors"].push_back(accessor);
+    return static_cast<int>(doc["accessors"].size() - 1);
+}
+
 int GltfFixture::add_index_accessor(const std::vector<uint32_t>& indices, int component_type) {
     std::vector<uint8_t> bytes;
     size_t size = component_type == 5121 ? 1 : component_type == 5123 ? 2 : 4;

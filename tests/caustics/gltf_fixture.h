@@ -23,6 +23,10 @@ struct GltfFixture {
     int add_view(const void* bytes, size_t size);
     // An accessor over a new view of the values; returns its index.
     int add_vec3_accessor(const std::vector<float>& xyz);
+    // An accessor of count elements of type ("VEC3", ...) over a new view of
+    // the bytes; returns its index.
+    int add_accessor(const void* bytes, size_t size, int component_type, const char* type,
+                     size_t count, bool normalized = false);
     int add_index_accessor(const std::vector<uint32_t>& indices, int component_type);
     // A mesh of one triangle primitive; returns the mesh's index.
     int add_mesh(int positions, int normals = -1, int indices = -1, int material = -1);
