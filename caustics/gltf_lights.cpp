@@ -9,6 +9,18 @@
 #include "caustics/gltf_refusal.h"
 #include "glass/angle.h"
 
+namespace {
+
+// A right angle written as a 32-bit float lies 4.4e-8 above pi/2, as an
+// editor's widest spot exports it: anything within a float's rounding of
+// pi/2 is taken as pi/2.
+double within_rounding_of_right_angle(double angle) {
+    const double float_step = 1.0 / (1 << 23);  // a float's spacing from 1 to 2
+    return angle > kPi / 2 && angle - kPi / 2 <= float_step ? kPi / 2 : angle;
+}
+
+}  // namespace
+
 // The light a node places, or -1.
 int node_light(const tinygltf::Model& model, const tinygltf::Node& node, int node_index) {
     auto it = node.extensions.find("KHR_lights_punctual");
@@ -48,9 +60,13 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
         refuse(name + " has a range that is not a positive number");
     out.range = l.range;
     if (out.kind == LightKind::spot) {
-        double inner = l.spot.innerConeAngle, outer = l.spot.outerConeAngle;
-        if (!(inner >= 0.0 && inner < outer && outer <= kPi / 2))
-            refuse(name + " has cone angles that are not 0 <= inner < outer <= pi/2");
+        double inner = within_rounding_of_right_angle(l.spot.innerConeAngle);
+        double outer = within_rounding_of_right_angle(l.spot.outerConeAngle);
+        // Cones that meet give a hard-edged spot.
+        if (!(inner >= 0.0 && inner <= outer && outer > 0.0 && outer <= kPi / 2))
+            refuse(name + " has cone angles inner " + shortest(l.spot.innerConeAngle) +
+                   " and outer " + shortest(l.spot.outerConeAngle) +
+                   ", which are not 0 <= inner <= outer <= pi/2 with outer above 0");
         out.cone = spot_cone(inner, outer);
     }
     out.position = transform_point(world, {0, 0, 0});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -24,6 +25,12 @@ inline std::string str(double v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+// A number from the file as it wrote it: the shortest digits that read back.
+inline std::string shortest(double v) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
 inline bool all_finite(const std::vector<double>& v) {

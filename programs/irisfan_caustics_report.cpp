@@ -106,16 +106,19 @@ std::string comparison_text(const CausticsReport& report) {
     return text;
 }
 
+// "1 light", "2 lights".
+std::string count_of(size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 std::string scene_text(const CausticsReport& report) {
     const Scene& scene = *report.scene;
     std::string text;
-    text +=
-        printf_string("scene %s: %lu triangles, %lu materials, %lu lights\n",
-                      report.scene_file.c_str(), static_cast<unsigned long>(scene.triangles.size()),
-                      static_cast<unsigned long>(scene.materials.size()),
-                      static_cast<unsigned long>(scene.lights.size()));
+    text += "scene " + report.scene_file + ": " + count_of(scene.triangles.size(), "triangle") +
+            ", " + count_of(scene.materials.size(), "material") + ", " +
+            count_of(scene.lights.size(), "light") + "\n";
     if (scene.default_light) {
         text += "  the file has no light: a spot above the scene lights it\n";
     }

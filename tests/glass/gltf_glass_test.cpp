@@ -117,6 +117,12 @@ TEST(GltfGlass, SaysWhatItIsAndKeepsItsIndex) {
     // The index a host refracts real wavelengths with: V_d 66.67 at 400 nm.
     EXPECT_NEAR(refractive_index(choice.dispersion, 400.0), 1.5 + 0.0075 * 1.75604375, 1e-12);
     EXPECT_EQ(gltf_choice(1.45, 0.0).glass, "gltf: ior 1.45, dispersion 0");
+    // Numbers a file wrote from 32-bit floats read as the floats they were;
+    // others keep every digit they need.
+    EXPECT_EQ(gltf_choice(static_cast<double>(1.52f), static_cast<double>(0.3f)).glass,
+              "gltf: ior 1.52, dispersion 0.3");
+    EXPECT_EQ(gltf_choice(1.5200000000000001, 0.0).glass, "gltf: ior 1.52, dispersion 0");
+    EXPECT_EQ(gltf_choice(1.5200000001, 0.0).glass, "gltf: ior 1.5200000001, dispersion 0");
 }
 
 TEST(GltfGlass, RefusesWhatMakesNoGlass) {
