@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "caustics/bounds3.h"
 #include "caustics/ray_triangle.h"
@@ -21,14 +22,26 @@ constexpr int kMaxLeafTriangles = 8;  // when no split pays, a larger set is spl
 constexpr int kSahDepth = 64;
 constexpr int kMaxDepth = kSahDepth + 32;
 
+// The float next to a finite f, above it or below, from its bits.
+float next_float(float f, bool above) {
+    if (f == 0.0f) {
+        return above ? 0x1p-149f : -0x1p-149f;
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    bits = (f > 0.0f) == above ? bits + 1 : bits - 1;
+    std::memcpy(&f, &bits, sizeof bits);
+    return f;
+}
+
 // The box's corners as floats that still hold it: rounded outwards.
 float round_down(double x) {
     const float f = static_cast<float>(x);
-    return static_cast<double>(f) > x ? std::nextafter(f, -FLT_MAX) : f;
+    return static_cast<double>(f) > x ? next_float(f, false) : f;
 }
 float round_up(double x) {
     const float f = static_cast<float>(x);
-    return static_cast<double>(f) < x ? std::nextafter(f, FLT_MAX) : f;
+    return static_cast<double>(f) < x ? next_float(f, true) : f;
 }
 
 struct Builder {
@@ -112,11 +125,11 @@ uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
     const uint32_t index = static_cast<uint32_t>(bvh.nodes.size());
     BvhNode node{};
     for (int axis = 0; axis < 3; ++axis) {
-        node.lower[axis] = round_down(box.lower[axis]);
-        node.upper[axis] = round_up(box.upper[axis]);
+        node.box[0][axis] = round_down(box.lower[axis]);
+        node.box[1][axis] = round_up(box.upper[axis]);
     }
     node.first = first;
-    node.count = count;
+    node.count = static_cast<uint16_t>(count);  // a leaf's; an inner node's is set to 0 below
     bvh.nodes.push_back(node);
     if (count <= 1) {
         return index;
@@ -143,6 +156,7 @@ uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
         return index;
     }
     bvh.nodes[index].count = 0;
+    bvh.nodes[index].axis = static_cast<uint16_t>(std::max(split.axis, 0));
     build(first, middle - first, depth + 1);
     const uint32_t second = build(middle, first + count - middle, depth + 1);
     bvh.nodes[index].first = second;
@@ -153,101 +167,127 @@ uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
 struct BoxRay {
     double origin[3];
     double inverse[3];  // 1 / direction; infinite along an axis the ray does not move on
+    // Along each axis, the side of a box the ray meets first and the one it
+    // leaves by, as indices into the box's six floats: the lower side first
+    // unless the ray runs down the axis.
+    int near[3];
+    int far[3];
 };
 
 BoxRay box_ray(const Ray& ray) {
-    return {{ray.origin.x, ray.origin.y, ray.origin.z},
-            {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z}};
+    BoxRay box{{ray.origin.x, ray.origin.y, ray.origin.z},
+               {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z},
+               {},
+               {}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const bool down = box.inverse[axis] < 0.0;
+        box.near[axis] = (down ? 3 : 0) + axis;
+        box.far[axis] = (down ? 0 : 3) + axis;
+    }
+    return box;
 }
 
-// Where the ray enters the node's box within [t_min, t_max], if it meets it.
-// A box may be flat and the triangle test rounds its distance its own way, so
-// the test allows a tiny relative slack: a hit on the box's face is never
-// lost to rounding, at the price of a rare needless visit.
-bool enter_box(const BvhNode& node, const BoxRay& ray, double t_min, double t_max,
-               double* t_enter) {
+// The distance along the ray to one side of a box.
+inline double side_distance(const float* sides, int side, const BoxRay& ray, int axis) {
+    return (static_cast<double>(sides[side]) - ray.origin[axis]) * ray.inverse[axis];
+}
+
+// Whether the ray meets the node's box within [t_min, t_max]. A box may be
+// flat and the triangle test rounds its distance its own way, so the test
+// allows a tiny relative slack: a hit on the box's face is never lost to
+// rounding, at the price of a rare needless visit. Along an axis the ray
+// does not move on, a side in the ray's own plane gives 0 times infinity, a
+// NaN that the comparisons pass over (the ray lies in the closed slab); a
+// side off it gives an infinite distance that rejects the box if the ray is
+// outside the slab.
+inline bool meets_box(const BvhNode& node, const BoxRay& ray, double t_min, double t_max) {
     constexpr double kSlack = 1e-12;
-    double t0 = t_min, t1 = t_max;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double lo = node.lower[axis] - ray.origin[axis];
-        const double hi = node.upper[axis] - ray.origin[axis];
-        if (std::isinf(ray.inverse[axis])) {
-            // Parallel to the slab: inside it or never.
-            if (lo > 0.0 || hi < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        double near = lo * ray.inverse[axis];
-        double far = hi * ray.inverse[axis];
-        if (near > far) {
-            std::swap(near, far);
-        }
-        t0 = std::max(t0, near);
-        t1 = std::min(t1, far);
-        if (t0 > t1 + std::fabs(t1) * kSlack) {
-            return false;
-        }
+    const float* sides = &node.box[0][0];
+    const double near_x = side_distance(sides, ray.near[0], ray, 0);
+    const double near_y = side_distance(sides, ray.near[1], ray, 1);
+    const double near_z = side_distance(sides, ray.near[2], ray, 2);
+    const double far_x = side_distance(sides, ray.far[0], ray, 0);
+    const double far_y = side_distance(sides, ray.far[1], ray, 1);
+    const double far_z = side_distance(sides, ray.far[2], ray, 2);
+    double t0 = near_x > t_min ? near_x : t_min;
+    t0 = near_y > t0 ? near_y : t0;
+    t0 = near_z > t0 ? near_z : t0;
+    double t1 = far_x < t_max ? far_x : t_max;
+    t1 = far_y < t1 ? far_y : t1;
+    t1 = far_z < t1 ? far_z : t1;
+    return t0 <= t1 + std::fabs(t1) * kSlack;
+}
+
+// The least double above a finite x, from its bits: the next pattern away
+// from zero above it, towards zero below.
+double next_up(double x) {
+    if (x == 0.0) {
+        return 0x1p-1074;
     }
-    *t_enter = t0;
-    return true;
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits = x > 0.0 ? bits + 1 : bits - 1;
+    std::memcpy(&x, &bits, sizeof bits);
+    return x;
 }
 
 // Walks the hierarchy nearer child first. With `first_only`, stops at the
 // first hit found; otherwise keeps the nearest, the lower triangle index
 // winning a tie, so that the answer does not depend on the tree's shape.
-bool traverse(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
-              double t_max, bool first_only, Hit* hit) {
+bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool first_only,
+              Hit* hit) {
     if (bvh.nodes.empty()) {
         return false;
     }
     const BoxRay box = box_ray(ray);
+    const TriangleRay along = triangle_ray(ray);
     bool found = false;
     double t_best = t_max;
+    // Once a hit is found, a candidate as near as it may still win on index.
+    double limit = t_max;
     uint32_t stack[kMaxDepth + 1];
     int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const uint32_t index = stack[--top];
+    uint32_t index = 0;
+    for (;;) {
         const BvhNode& node = bvh.nodes[index];
-        double t_enter;
         // A tie at t_best may still win on index, hence the closed range.
-        if (!enter_box(node, box, t_min, t_best, &t_enter)) {
+        if (!meets_box(node, box, t_min, t_best)) {
+            if (top == 0) {
+                break;
+            }
+            index = stack[--top];
             continue;
         }
         if (node.count == 0) {
-            // Both children go on the stack, the nearer one on top.
+            // The child on the side the ray comes from first; the other waits.
             const uint32_t children[2] = {index + 1, node.first};
-            double t_child[2];
-            const bool meets[2] = {
-                enter_box(bvh.nodes[children[0]], box, t_min, t_best, &t_child[0]),
-                enter_box(bvh.nodes[children[1]], box, t_min, t_best, &t_child[1])};
-            const int nearer = meets[0] && meets[1] && t_child[1] < t_child[0] ? 1 : 0;
-            for (int k : {1 - nearer, nearer}) {
-                if (meets[k]) {
-                    stack[top++] = children[k];
-                }
-            }
+            const int down = box.near[node.axis] >= 3 ? 1 : 0;
+            stack[top++] = children[1 - down];
+            index = children[down];
             continue;
         }
         for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-            const uint32_t t = bvh.order[i];
             Hit candidate;
-            const double limit = found ? std::nextafter(t_best, DBL_MAX) : t_max;
-            if (!intersect_triangle(triangles[t], ray, t_min, limit, &candidate)) {
+            if (!intersect_triangle(bvh.corners[i], along, t_min, limit, &candidate)) {
                 continue;
             }
+            const uint32_t t = bvh.order[i];
             if (found && candidate.distance == t_best && t > hit->triangle) {
                 continue;
             }
             candidate.triangle = t;
             *hit = candidate;
             t_best = candidate.distance;
+            limit = next_up(t_best);
             found = true;
             if (first_only) {
                 return true;
             }
         }
+        if (top == 0) {
+            break;
+        }
+        index = stack[--top];
     }
     return found;
 }
@@ -271,18 +311,20 @@ Bvh build_bvh(const std::vector<Triangle>& triangles) {
         builder.bvh.nodes.reserve(2 * count);
         builder.build(0, count, 0);
     }
+    builder.bvh.corners.reserve(count);
+    for (const uint32_t t : builder.bvh.order) {
+        builder.bvh.corners.push_back(triangle_corners(triangles[t]));
+    }
     return std::move(builder.bvh);
 }
 
-bool nearest_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray,
-                 double t_min, double t_max, Hit* hit) {
-    return traverse(bvh, triangles, ray, t_min, t_max, false, hit);
+bool nearest_hit(const Bvh& bvh, const Ray& ray, double t_min, double t_max, Hit* hit) {
+    return traverse(bvh, ray, t_min, t_max, false, hit);
 }
 
-bool any_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
-             double t_max) {
+bool any_hit(const Bvh& bvh, const Ray& ray, double t_min, double t_max) {
     Hit hit;
-    return traverse(bvh, triangles, ray, t_min, t_max, true, &hit);
+    return traverse(bvh, ray, t_min, t_max, true, &hit);
 }
 
 Vec3 face_normal(const Triangle& triangle) {

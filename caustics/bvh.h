@@ -21,26 +21,35 @@ struct Hit {
     double u, v;        // barycentric weights of corners 1 and 2
 };
 
+// 32 bytes: two to a cache line.
 struct BvhNode {
-    float lower[3], upper[3];  // the box
-    uint32_t first;  // a leaf's first entry in Bvh::order, else its second child
-    uint32_t count;  // triangles in a leaf; 0 for an inner node, whose first child follows it
+    float box[2][3];  // the lower corner, then the upper
+    uint32_t first;   // a leaf's first entry in Bvh::order, else its second child
+    uint16_t count;   // triangles in a leaf, at most 8; 0 for an inner node, whose first child
+                      // follows it
+    uint16_t axis;    // an inner node's: its first child's triangles lie lower along it
+};
+
+// A triangle's corners as the triangle test reads them, each x, y and z.
+struct TriangleCorners {
+    double p[3][3];
 };
 
 struct Bvh {
     std::vector<BvhNode> nodes;   // the root first
     std::vector<uint32_t> order;  // triangle indices, leaf by leaf
+    // The corners of each triangle in `order`, side by side as a leaf reads
+    // them: a leaf's tests touch one run of memory, not the scene's records.
+    std::vector<TriangleCorners> corners;
 };
 
 Bvh build_bvh(const std::vector<Triangle>& triangles);
 
 // The nearest hit with distance in (t_min, t_max), if any.
-bool nearest_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray,
-                 double t_min, double t_max, Hit* hit);
+bool nearest_hit(const Bvh& bvh, const Ray& ray, double t_min, double t_max, Hit* hit);
 
 // Whether anything lies along the ray with distance in (t_min, t_max).
-bool any_hit(const Bvh& bvh, const std::vector<Triangle>& triangles, const Ray& ray, double t_min,
-             double t_max);
+bool any_hit(const Bvh& bvh, const Ray& ray, double t_min, double t_max);
 
 // The triangle's unit normal, by the winding of its corners.
 Vec3 face_normal(const Triangle& triangle);

@@ -11,8 +11,7 @@ Rgb direct_irradiance(const Scene& scene, const Bvh& bvh, Vec3 point, Vec3 norma
         }
         const double cosine = dot(normal, arrival.towards);
         if (!(cosine > 0.0) || !(arrival.strength > 0.0) ||
-            any_hit(bvh, scene.triangles, {start, arrival.shadow_direction}, 0.0,
-                    arrival.shadow_length)) {
+            any_hit(bvh, {start, arrival.shadow_direction}, 0.0, arrival.shadow_length)) {
             continue;
         }
         total += light.colour * (arrival.strength * cosine);

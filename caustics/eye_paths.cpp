@@ -42,7 +42,7 @@ struct EyePath {
     void follow(const Ray& ray, const Rgb& throughput, int glass_hits) {
         const Scene& scene = *camera.scene;
         Hit hit;
-        if (!nearest_hit(*camera.bvh, scene.triangles, ray, 0.0, INFINITY, &hit)) {
+        if (!nearest_hit(*camera.bvh, ray, 0.0, INFINITY, &hit)) {
             sight->room += throughput * kRoomBackground;
             return;
         }

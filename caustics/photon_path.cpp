@@ -7,7 +7,7 @@
 
 SurfaceMet next_surface(const PassSetup& setup, const Ray& ray, double t_min) {
     SurfaceMet met{};
-    if (!nearest_hit(*setup.bvh, setup.scene->triangles, ray, t_min, DBL_MAX, &met.hit)) {
+    if (!nearest_hit(*setup.bvh, ray, t_min, DBL_MAX, &met.hit)) {
         met.kind = SurfaceMet::nothing;
         return met;
     }

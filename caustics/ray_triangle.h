@@ -4,9 +4,68 @@
 
 #include "caustics/bvh.h"
 
+// A ray made ready for triangle tests, once for all the triangles it meets:
+// the axis it runs most along (kz) and the shear that turns it into that
+// axis.
+struct TriangleRay {
+    double origin[3];
+    int kx, ky, kz;
+    double sx, sy, sz;
+};
+
+TriangleRay triangle_ray(const Ray& ray);
+
 // Whether the ray meets the triangle (either face) at a distance in
 // (t_min, t_max); if so fills `hit` (its triangle index is left to the
 // caller). Watertight: a ray through an edge or corner that triangles share
 // meets at least one of them, so no photon slips through a closed mesh.
+//
+// The ray is turned into +z by a permutation and a shear; the corners are
+// then tested by the signs of 2-D edge functions about the origin, which
+// neighbouring triangles compute from the same corners in the same way, so an
+// edge is never missed by both. Everything is in double precision. Inline:
+// the hierarchy runs it for every candidate triangle of every ray.
+inline bool intersect_triangle(const TriangleCorners& triangle, const TriangleRay& ray,
+                               double t_min, double t_max, Hit* hit) {
+    const int kx = ray.kx, ky = ray.ky, kz = ray.kz;
+    const double* a = triangle.p[0];
+    const double* b = triangle.p[1];
+    const double* c = triangle.p[2];
+    const double az = a[kz] - ray.origin[kz];
+    const double bz = b[kz] - ray.origin[kz];
+    const double cz = c[kz] - ray.origin[kz];
+    const double ax = (a[kx] - ray.origin[kx]) - ray.sx * az;
+    const double ay = (a[ky] - ray.origin[ky]) - ray.sy * az;
+    const double bx = (b[kx] - ray.origin[kx]) - ray.sx * bz;
+    const double by = (b[ky] - ray.origin[ky]) - ray.sy * bz;
+    const double cx = (c[kx] - ray.origin[kx]) - ray.sx * cz;
+    const double cy = (c[ky] - ray.origin[ky]) - ray.sy * cz;
+
+    // Twice the signed areas opposite each corner: its barycentric weight.
+    const double u = cx * by - cy * bx;
+    const double v = ax * cy - ay * cx;
+    const double w = bx * ay - by * ax;
+    if ((u < 0.0 || v < 0.0 || w < 0.0) && (u > 0.0 || v > 0.0 || w > 0.0)) {
+        return false;
+    }
+    const double det = u + v + w;
+    // Edge-on, or a triangle of no area.
+    if (det == 0.0) {
+        return false;
+    }
+    const double t_scaled = (u * az + v * bz + w * cz) * ray.sz;
+    const double t = t_scaled / det;
+    if (!(t > t_min && t < t_max)) {
+        return false;
+    }
+    hit->distance = t;
+    hit->u = v / det;
+    hit->v = w / det;
+    return true;
+}
+
+// The same for one triangle of the scene and one ray.
 bool intersect_triangle(const Triangle& triangle, const Ray& ray, double t_min, double t_max,
                         Hit* hit);
+
+TriangleCorners triangle_corners(const Triangle& triangle);

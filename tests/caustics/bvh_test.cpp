@@ -90,8 +90,8 @@ TEST(Bvh, FindsWhatTestingEveryTriangleFinds) {
         for (double t_max : {1e30, 1.5}) {
             Hit expected, found;
             const bool hit = brute_nearest(triangles, ray, 1e-9, t_max, &expected);
-            ASSERT_EQ(nearest_hit(bvh, triangles, ray, 1e-9, t_max, &found), hit);
-            ASSERT_EQ(any_hit(bvh, triangles, ray, 1e-9, t_max), hit);
+            ASSERT_EQ(nearest_hit(bvh, ray, 1e-9, t_max, &found), hit);
+            ASSERT_EQ(any_hit(bvh, ray, 1e-9, t_max), hit);
             if (hit) {
                 ASSERT_TRUE(same_hit(found, expected))
                     << "triangle " << found.triangle << " at " << found.distance << ", expected "
@@ -108,8 +108,8 @@ TEST(Bvh, NoTrianglesNoHit) {
     const std::vector<Triangle> none;
     const Bvh bvh = build_bvh(none);
     Hit hit;
-    EXPECT_FALSE(nearest_hit(bvh, none, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30, &hit));
-    EXPECT_FALSE(any_hit(bvh, none, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30));
+    EXPECT_FALSE(nearest_hit(bvh, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30, &hit));
+    EXPECT_FALSE(any_hit(bvh, {{0, 0, 0}, {0, 0, 1}}, 0.0, 1e30));
 }
 
 // A square of 2 x n x n triangles. Rays aimed at its inner corners and its
@@ -157,8 +157,8 @@ TEST(RayTriangle, NoCracksWhereTrianglesMeet) {
                                   : Vec3{unit(rng) * 2 - 0.5, unit(rng) * 2 - 0.5,
                                          k % 2 == 0 ? 2.0 + unit(rng) : -1.0 - unit(rng)};
                         Hit hit;
-                        if (!nearest_hit(bvh, triangles, {origin, normalize(target - origin)}, 0.0,
-                                         1e30, &hit)) {
+                        if (!nearest_hit(bvh, {origin, normalize(target - origin)}, 0.0, 1e30,
+                                         &hit)) {
                             ++misses;
                         }
                         ++rays;

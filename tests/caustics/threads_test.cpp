@@ -57,7 +57,7 @@ std::string hierarchy_hits(unsigned threads, uint64_t seed) {
     for_each_item(rays.size() / 100, threads, [&](uint64_t item) {
         for (size_t i = item * 100; i < item * 100 + 100; ++i) {
             Hit hit;
-            if (nearest_hit(bvh, s.scene.triangles, rays[i], 1e-9, 1e30, &hit)) {
+            if (nearest_hit(bvh, rays[i], 1e-9, 1e30, &hit)) {
                 const double figures[4] = {hit.distance, static_cast<double>(hit.triangle), hit.u,
                                            hit.v};
                 std::copy(figures, figures + 4, hits.begin() + static_cast<ptrdiff_t>(i * 4));
