@@ -25,7 +25,10 @@ std::string past_the_end(const std::string& what, uint64_t end, const LibraryFil
 
 bool check_library_file(const char* path, std::string* reason) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    // The programs' paths are UTF-8 on both platforms (on Windows, by their
+    // manifest's code page), which a plain narrow path would not be read as.
+    const std::filesystem::path file_path = std::filesystem::u8path(path);
+    const std::filesystem::file_status status = std::filesystem::status(file_path, error);
     if (error) {
         *reason = error.message();
         return false;
@@ -35,7 +38,7 @@ bool check_library_file(const char* path, std::string* reason) {
         return false;
     }
     LibraryFile file;
-    file.size = std::filesystem::file_size(path, error);
+    file.size = std::filesystem::file_size(file_path, error);
     file.stream.open(path, std::ios::binary);
     if (error || !file.stream) {
         *reason = error ? error.message() : "cannot be read";

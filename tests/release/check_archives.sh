@@ -209,6 +209,10 @@ bash "$source_dir/tests/plugin/compare_bits.sh" \
   "$linux_build/irisfan-bits" "$linux_build/irisfan.so" "$windows_build/irisfan-bits.exe" "$dll" \
   "${runner[@]}" || fail "the unpacked irisfan.dll gives other bits than the built irisfan.so"
 
+# --- The Windows programs are large-address-aware and in UTF-8.
+bash "$here/check_windows_programs.sh" "$(tree "$windows")"/bin/*.exe ||
+  fail "the Windows programs lack their flag or their manifest"
+
 # --- The Linux programs need the C library, nothing else (libm, libdl and
 # libpthread are parts of it), ask it for no symbol newer than their floor,
 # and are hardened.

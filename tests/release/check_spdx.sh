@@ -15,13 +15,13 @@ checked=0
 while IFS= read -r file; do
   case "$file" in
     # Documents, data, pictures and tool settings.
-    *.md | *.json | *.png | *.files | LICENSE | THIRD-PARTY-NOTICES | .gitignore | .clang-format | \
+    *.md | *.json | *.manifest | *.png | *.files | LICENSE | THIRD-PARTY-NOTICES | .gitignore | .clang-format | \
       tests/programs/outputs/* | \
       tests/fuzz/corpus/*)
       continue ;;
     # The built-in scenes: the generator's output.
     scenes/*.gltf | scenes/*.bin | tests/fuzz/gltf_corpus/*) continue ;;
-    *.c | *.cpp | *.h | *.js) line="// $spdx" ;;
+    *.c | *.cpp | *.h | *.js | *.rc) line="// $spdx" ;;
     *.S | *.map) line="/* $spdx */" ;;
     *.sh | *.awk | *.cmake | CMakeLists.txt | */CMakeLists.txt | *.supp | *.dict | scripts/* | .ci/*)
       line="# $spdx" ;;
