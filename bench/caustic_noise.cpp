@@ -128,15 +128,12 @@ struct Render {
 Render render(const ShaderLibrary& library, const LoadedScene& loaded, const Settings& settings,
               uint64_t photons, int passes, uint64_t seed, unsigned threads) {
     const auto start = std::chrono::steady_clock::now();
-    const Bvh bvh = build_bvh(loaded.scene.triangles);
+    const RenderContext context = make_render_context(loaded.scene, loaded.glass, &library);
     CameraSettings camera{settings.width, settings.height, 2, threads, {}};
-    const CameraView unlit =
-        trace_camera_view({&loaded.scene, &bvh, loaded.glass.seen_index}, camera);
+    const CameraView unlit = trace_camera_view(context, camera);
     const PassesRequest request{
-        &library, &loaded.scene, &bvh,    &loaded.glass, photons,
-        passes,   seed,          threads, false,         default_gather_reach(loaded.scene),
-        {}};
-    std::vector<Rgb> radiance = caustic_radiance(run_photon_passes(unlit, request).view);
+        photons, passes, seed, threads, false, default_gather_reach(context), {}};
+    std::vector<Rgb> radiance = caustic_radiance(run_photon_passes(context, unlit, request).view);
     return {std::move(radiance), seconds_since(start)};
 }
 

@@ -36,7 +36,6 @@ constexpr uint64_t kPhotonsPerRun = 1000000;
 
 struct LoadedScene {
     Scene scene;
-    Bvh bvh;
     SceneGlass glass;
 };
 
@@ -59,28 +58,25 @@ bool load_scene(const std::string& name, LoadedScene* loaded) {
         std::fprintf(stderr, "irisfan-caustics-bench: %s\n", error.c_str());
         return false;
     }
-    loaded->bvh = build_bvh(loaded->scene.triangles);
     return true;
 }
 
-PhotonPassSettings settings_for(const LoadedScene& loaded, unsigned threads) {
+PhotonPassSettings settings_for(unsigned threads) {
     PhotonPassSettings settings;
     settings.photons = kPhotonsPerRun;
     settings.threads = threads;
-    settings.params = loaded.glass.params;
-    settings.dispersions = loaded.glass.dispersions;
     return settings;
 }
 
 void photon_pass(benchmark::State& state, const LoadedScene* loaded, const ShaderLibrary* library,
                  unsigned threads) {
-    PhotonPassSettings settings = settings_for(*loaded, threads);
+    const RenderContext context = make_render_context(loaded->scene, loaded->glass, library);
+    PhotonPassSettings settings = settings_for(threads);
     uint64_t stored = 0;
     for (auto _ : state) {
         // A new seed each run, so that no run is a replay of the one before.
         ++settings.seed;
-        const PhotonPassResult result =
-            run_photon_pass(*library, loaded->scene, loaded->bvh, settings);
+        const PhotonPassResult result = run_photon_pass(context, settings);
         stored += result.photons.size();
         benchmark::DoNotOptimize(result.photons.data());
     }
@@ -95,9 +91,10 @@ void photon_pass(benchmark::State& state, const LoadedScene* loaded, const Shade
 // tree over them.
 void photon_map_memory(benchmark::State& state, const LoadedScene* loaded,
                        const ShaderLibrary* library) {
-    PhotonPassSettings settings = settings_for(*loaded, 8);
+    const RenderContext context = make_render_context(loaded->scene, loaded->glass, library);
+    PhotonPassSettings settings = settings_for(8);
     settings.photons = 1000000;
-    const PhotonPassResult result = run_photon_pass(*library, loaded->scene, loaded->bvh, settings);
+    const PhotonPassResult result = run_photon_pass(context, settings);
     const double stored = static_cast<double>(result.photons.size());
     double bytes = 0.0;
     for (auto _ : state) {

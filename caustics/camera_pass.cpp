@@ -5,7 +5,7 @@
 
 #include "caustics/camera_rays.h"
 
-CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& settings) {
+CameraView trace_camera_view(const RenderContext& context, const CameraSettings& settings) {
     const size_t pixels =
         static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height);
     CameraView view{settings.width,
@@ -14,8 +14,7 @@ CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& se
                     std::vector<Rgb>(pixels, Rgb{0.0, 0.0, 0.0}),
                     {},
                     0};
-    const double offset = eye_ray_offset(*camera.scene);
-    const CameraFrame frame = camera_frame(camera.scene->camera, settings.width, settings.height);
+    const CameraFrame frame = camera_frame(context.scene->camera, settings.width, settings.height);
     const int across = std::max(1, settings.rays_across);
     const Rgb share = {1.0 / (across * across), 1.0 / (across * across), 1.0 / (across * across)};
 
@@ -32,8 +31,8 @@ CameraView trace_camera_view(const CameraScene& camera, const CameraSettings& se
                     for (int i = 0; i < across; ++i) {
                         const double u = (x + (i + 0.5) / across) / settings.width;
                         const double v = (y + (j + 0.5) / across) / settings.height;
-                        follow_eye_path(camera, offset, camera_ray(frame, u, v), share, pixel,
-                                        &sight, points);
+                        follow_eye_path(context, camera_ray(frame, u, v), share, pixel, &sight,
+                                        points);
                     }
                 }
                 view.direct[pixel] = sight.direct;

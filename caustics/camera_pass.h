@@ -34,4 +34,4 @@ struct CameraView {
     int passes;                        // photon passes gathered so far
 };
 
-CameraView trace_camera_view(const CameraScene& scene, const CameraSettings& settings);
+CameraView trace_camera_view(const RenderContext& context, const CameraSettings& settings);

@@ -36,7 +36,7 @@ PhotonEnd CausticsHost::trace(const EmittedPhoton& photon, double first_draw, ui
     draws_ = 0;
     first_draw_ = first_draw;
     stream_ = stream;
-    const SurfaceMet met = next_surface(setup_, {photon.origin, photon.direction}, 0.0);
+    const SurfaceMet met = next_surface(context_, {photon.origin, photon.direction}, 0.0);
     if (met.kind == SurfaceMet::nothing) {
         end_.outcome = PhotonOutcome::left_scene;
     } else if (met.kind == SurfaceMet::receiver) {
@@ -52,20 +52,21 @@ PhotonEnd CausticsHost::trace(const EmittedPhoton& photon, double first_draw, ui
 
 void CausticsHost::meet_glass(const CausticsState* parent, const SurfaceMet& met, Vec3 direction,
                               Color energy) {
-    const Triangle& triangle = setup_.scene->triangles[met.hit.triangle];
+    const Triangle& triangle = context_.scene->triangles[met.hit.triangle];
     CausticsState state{};
     state.render.parent_state = parent != nullptr ? &parent->render : nullptr;
     state.render.ray_type = parent == nullptr   ? kRayLightPhoton
                             : parent->reflected ? kRayReflectedPhoton
                                                 : kRayTransmittedPhoton;
-    state.render.current_shader = &setup_.descriptors[triangle.material];
+    state.render.current_shader = &context_.descriptors[triangle.material];
     state.position = met.position;
     state.incoming = direction;
     state.normal = shading_normal(triangle, met.hit);
     state.hits = parent != nullptr ? parent->hits + 1 : 1;
     end_.outcome = PhotonOutcome::not_sent_on;
-    setup_.library->irisfan(&energy, &state.render,
-                            const_cast<irisfan_params*>(&setup_.params[triangle.material]));
+    context_.library->irisfan(
+        &energy, &state.render,
+        const_cast<irisfan_params*>(&context_.glass->params[triangle.material]));
 }
 
 // The photon's own stream: its first draw as the pass prepared it
@@ -122,12 +123,12 @@ HostBoolean CausticsHost::photon_transmission_specular(const Color* energy,
         return 1;
     }
     const Vec3 along = given * (1.0 / size);
-    const SurfaceMet met = next_surface(setup_, {from->position, along}, setup_.leave_distance);
+    const SurfaceMet met = next_surface(context_, {from->position, along}, context_.leave_distance);
     if (met.kind == SurfaceMet::nothing) {
         end_.outcome = PhotonOutcome::left_scene;
     } else if (met.kind == SurfaceMet::receiver) {
-        end_ = land(setup_, met, along, power_of(*energy));
-    } else if (from->hits >= setup_.max_glass_hits) {
+        end_ = land(context_, met, along, power_of(*energy));
+    } else if (from->hits >= context_.max_glass_hits) {
         end_.outcome = PhotonOutcome::stopped_at_bound;
     } else {
         meet_glass(from, met, along, *energy);

@@ -40,7 +40,7 @@ static_assert(offsetof(CausticsState, render) == 0, "the shader is handed &rende
 // trace its photons one at a time.
 class CausticsHost final : public HostServices {
   public:
-    explicit CausticsHost(const PassSetup& setup) : setup_(setup) {}
+    explicit CausticsHost(const RenderContext& context) : context_(context) {}
 
     // Traces the photon: `first_draw` is the shader's first mi_random, and
     // `stream` the photon's own stream for any further one.
@@ -59,7 +59,7 @@ class CausticsHost final : public HostServices {
     void meet_glass(const CausticsState* parent, const SurfaceMet& met, Vec3 direction,
                     Color energy);
 
-    const PassSetup& setup_;
+    const RenderContext& context_;
     // The photon being traced.
     PhotonEnd end_{};
     int draws_ = 0;

@@ -3,16 +3,12 @@
 
 #include <cmath>
 
-#include "caustics/bounds3.h"
 #include "caustics/direct_light.h"
 #include "caustics/snell.h"
 #include "glass/angle.h"
 
 namespace {
 
-// Rays leave a surface this share of the scene's size off it, so that they do
-// not meet it again where they start.
-constexpr double kOffsetShare = 1e-6;
 // The room's walls, where eye rays leave the scene, are darker than a white
 // table, so that the table's edge shows.
 constexpr double kRoomBackground = 0.3;
@@ -33,16 +29,15 @@ double fresnel_reflectance(double cos_i, double cos_t, double eta) {
 }
 
 struct EyePath {
-    const CameraScene& camera;
-    double offset;
+    const RenderContext& context;
     uint32_t pixel;
     EyeSight* sight;
     std::vector<CausticPoint>* points;
 
     void follow(const Ray& ray, const Rgb& throughput, int glass_hits) {
-        const Scene& scene = *camera.scene;
+        const Scene& scene = *context.scene;
         Hit hit;
-        if (!nearest_hit(*camera.bvh, ray, 0.0, INFINITY, &hit)) {
+        if (!nearest_hit(context.bvh, ray, 0.0, INFINITY, &hit)) {
             sight->room += throughput * kRoomBackground;
             return;
         }
@@ -61,7 +56,8 @@ struct EyePath {
         if (!material.glass) {
             sight->room += throughput * material.base_colour;
             const Rgb weight = throughput * (material.base_colour * (1.0 / kPi));
-            sight->direct += weight * direct_irradiance(scene, *camera.bvh, point, normal, offset);
+            sight->direct +=
+                weight * direct_irradiance(scene, context.bvh, point, normal, context.ray_offset);
             CausticPoint caustic{};
             store(caustic.position, point);
             store(caustic.normal, normal);
@@ -74,7 +70,7 @@ struct EyePath {
             return;
         }
         // Into the glass from its front, out of it from its back.
-        const double index = camera.glass_index[triangle.material];
+        const double index = context.glass->seen_index[triangle.material];
         const double eta = from_front ? 1.0 / index : index;
         const double cos_i = -dot(ray.direction, normal);
         Vec3 refracted;
@@ -83,31 +79,21 @@ struct EyePath {
             reflected = fresnel_reflectance(cos_i, -dot(refracted, normal), eta);
             const Rgb through = throughput * (1.0 - reflected);
             if (largest(through) >= kLeastThroughput) {
-                follow({point - normal * offset, normalize(refracted)}, through, glass_hits + 1);
+                follow(spawn_ray(context, point, normal, normalize(refracted)), through,
+                       glass_hits + 1);
             }
         }
         const Rgb mirrored = throughput * reflected;
         if (largest(mirrored) >= kLeastThroughput) {
             const Vec3 mirror = ray.direction + normal * (2.0 * cos_i);
-            follow({point + normal * offset, normalize(mirror)}, mirrored, glass_hits + 1);
+            follow(spawn_ray(context, point, normal, normalize(mirror)), mirrored, glass_hits + 1);
         }
     }
 };
 
 }  // namespace
 
-double eye_ray_offset(const Scene& scene) {
-    Bounds3 box;
-    for (const Triangle& triangle : scene.triangles) {
-        for (const Vec3& p : triangle.p) {
-            box.grow(p);
-        }
-    }
-    return kOffsetShare * (scene.triangles.empty() ? 1.0 : length(box.diagonal()));
-}
-
-void follow_eye_path(const CameraScene& camera, double offset, const Ray& ray,
-                     const Rgb& throughput, uint32_t pixel, EyeSight* sight,
-                     std::vector<CausticPoint>* points) {
-    EyePath{camera, offset, pixel, sight, points}.follow(ray, throughput, 0);
+void follow_eye_path(const RenderContext& context, const Ray& ray, const Rgb& throughput,
+                     uint32_t pixel, EyeSight* sight, std::vector<CausticPoint>* points) {
+    EyePath{context, pixel, sight, points}.follow(ray, throughput, 0);
 }

@@ -8,17 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "caustics/bvh.h"
-#include "caustics/scene.h"
-
-// What the camera needs of the scene.
-struct CameraScene {
-    const Scene* scene;
-    const Bvh* bvh;
-    // Per material: the index of refraction eye rays see a glass material at
-    // (its mid index); unused for a diffuse one.
-    std::vector<double> glass_index;
-};
+#include "caustics/render_context.h"
 
 // Glass splits an eye ray into a reflected and a refracted one, weighted by
 // Fresnel's equations; a branch ends after this many glass hits, or when it
@@ -48,12 +38,8 @@ struct EyeSight {
     Rgb room{0.0, 0.0, 0.0};
 };
 
-// The offset spawned eye and shadow rays leave a surface by, for the scene.
-double eye_ray_offset(const Scene& scene);
-
 // Follows one ray of `throughput` (its share of the pixel) into the scene,
 // adding what it sees to `sight` and a point for each receiver it meets to
 // `points`.
-void follow_eye_path(const CameraScene& camera, double offset, const Ray& ray,
-                     const Rgb& throughput, uint32_t pixel, EyeSight* sight,
-                     std::vector<CausticPoint>* points);
+void follow_eye_path(const RenderContext& context, const Ray& ray, const Rgb& throughput,
+                     uint32_t pixel, EyeSight* sight, std::vector<CausticPoint>* points);

@@ -3,10 +3,7 @@
 
 #include <algorithm>
 
-#include "caustics/scene_bounds.h"
-
-LightChoice choose_among(const Scene& scene, const Sphere& glass) {
-    const Sphere all = scene_bounds(scene);
+LightChoice choose_among(const Scene& scene, const Sphere& glass, const Sphere& all) {
     LightChoice choice;
     double total = 0.0;
     for (const Light& light : scene.lights) {

@@ -13,9 +13,9 @@ struct LightChoice {
     std::vector<double> cumulative;  // of their weights, the last one the total
 };
 
-// The scene's lights aimed at the glass's sphere; no emitter when none sends
-// it anything.
-LightChoice choose_among(const Scene& scene, const Sphere& glass);
+// The scene's lights aimed at the glass's sphere from outside the scene's; no
+// emitter when none sends it anything.
+LightChoice choose_among(const Scene& scene, const Sphere& glass, const Sphere& all);
 
 // The emitter at draw u in [0, 1), and the chance it had. `choice` has an
 // emitter.

@@ -2,12 +2,9 @@
 #include "caustics/photon_pass.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "caustics/caustics_host.h"
-#include "caustics/light_choice.h"
 #include "caustics/parallel_items.h"
-#include "caustics/scene_bounds.h"
 #include "caustics/wavelength_photon.h"
 #include "glass/wavelength_colour.h"
 #include "standin/photon_stream.h"
@@ -15,9 +12,6 @@
 namespace {
 
 constexpr uint64_t kChunk = 4096;  // photons a thread takes at a time
-
-// A ray leaving a surface skips this share of the scene's size.
-constexpr double kLeaveShare = 1e-9;
 
 struct ChunkResult {
     std::vector<StoredPhoton> photons;
@@ -27,9 +21,8 @@ struct ChunkResult {
 // Photon i's draws, in order: its light, its two emission draws, then its
 // spectrum position (or wavelength), stratified over the photons so that the
 // spectrum fills in evenly, then whatever the shader draws further.
-void trace_chunk(const PassSetup& setup, const LightChoice& lights,
-                 const PhotonPassSettings& settings, uint64_t chunk, CausticsHost* host,
-                 ChunkResult* chunk_result) {
+void trace_chunk(const RenderContext& context, const PhotonPassSettings& settings, uint64_t chunk,
+                 CausticsHost* host, ChunkResult* chunk_result) {
     // Filled here and handed over at the end: the threads' chunk results lie
     // side by side, and counting into them photon by photon would have the
     // threads fight over their cache lines.
@@ -40,7 +33,7 @@ void trace_chunk(const PassSetup& setup, const LightChoice& lights,
     for (uint64_t i = begin; i < end; ++i) {
         uint64_t stream = photon_stream(settings.seed, i);
         double chance;
-        const Emitter& emitter = choose_light(lights, next_draw(&stream), &chance);
+        const Emitter& emitter = choose_light(context.lights, next_draw(&stream), &chance);
         const double u = next_draw(&stream);
         const double v = next_draw(&stream);
         EmittedPhoton photon = emitter.light->emit(emitter, u, v);
@@ -51,7 +44,7 @@ void trace_chunk(const PassSetup& setup, const LightChoice& lights,
         const PhotonEnd photon_end =
             settings.spectral
                 ? trace_wavelength_photon(
-                      setup, photon,
+                      context, photon,
                       kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position)
                 : host->trace(photon, position, stream);
         ++result.outcomes[static_cast<int>(photon_end.outcome)];
@@ -68,39 +61,20 @@ void trace_chunk(const PassSetup& setup, const LightChoice& lights,
 
 }  // namespace
 
-PhotonPassResult run_photon_pass(const ShaderLibrary& library, const Scene& scene, const Bvh& bvh,
-                                 const PhotonPassSettings& settings) {
-    const size_t materials = scene.materials.size();
-    if (settings.spectral ? settings.dispersions.size() < materials
-                          : settings.params.size() < materials) {
-        throw std::invalid_argument("the photon pass needs one glass for each material");
-    }
+PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassSettings& settings) {
     PhotonPassResult result;
-    Sphere glass;
-    if (!glass_bounds(scene, &glass)) {
-        return result;
-    }
-    const LightChoice lights = choose_among(scene, glass);
-    if (lights.emitters.empty() || settings.photons == 0) {
+    if (context.lights.emitters.empty() || settings.photons == 0) {
         return result;
     }
 
-    PassSetup setup{&library,
-                    &scene,
-                    &bvh,
-                    std::vector<ShaderDescriptor>(materials),
-                    settings.params,
-                    settings.dispersions,
-                    kLeaveShare * std::max(1.0, scene_bounds(scene).radius),
-                    settings.max_glass_hits};
     const uint64_t chunks = (settings.photons + kChunk - 1) / kChunk;
     std::vector<ChunkResult> chunk_results(chunks);
     // A host for each chunk, installed on whichever thread traces it: it
     // holds only the photon being traced, so it costs nothing to make.
     const auto trace = [&](uint64_t chunk) {
-        CausticsHost host(setup);
+        CausticsHost host(context);
         ScopedThreadHost installed(&host);
-        trace_chunk(setup, lights, settings, chunk, &host, &chunk_results[chunk]);
+        trace_chunk(context, settings, chunk, &host, &chunk_results[chunk]);
     };
     ItemProgress chunks_done;
     if (settings.progress) {

@@ -9,29 +9,16 @@
 #include <functional>
 #include <vector>
 
-#include "caustics/bvh.h"
-#include "caustics/scene.h"
+#include "caustics/render_context.h"
 #include "caustics/stored_photon.h"
-#include "glass/dispersion.h"
-#include "irisfan/params.h"
 #include "standin/photon_outcome.h"
-#include "standin/shader_library.h"
-
-// A photon caught by total internal reflection could bounce inside for ever.
-constexpr int kDefaultMaxGlassHits = 16;
 
 struct PhotonPassSettings {
     uint64_t seed = 1;
     uint64_t photons = 1000000;  // emitted, over all the lights
     unsigned threads = 1;
-    // One entry per material of the scene, indexed as Scene::materials; only
-    // the glass materials' are read. `params` for the library's pass,
-    // `dispersions` for the spectral one.
-    std::vector<irisfan_params> params;
-    std::vector<Dispersion> dispersions;
     // Photons of real wavelengths, refracted by the host, no library call.
     bool spectral = false;
-    int max_glass_hits = kDefaultMaxGlassHits;
     // Called on the calling thread, now and then and once at the end, with
     // the photons traced so far.
     std::function<void(uint64_t done)> progress;
@@ -53,8 +40,6 @@ struct PhotonPassResult {
     uint64_t outcomes[kPhotonOutcomeCount] = {};
 };
 
-// Runs the pass. For the library's pass, `library` is loaded and its host
-// functions bound to the program's (set_module_handle(standin_self_module()));
-// the spectral pass does not call it. `bvh` is built over scene.triangles.
-PhotonPassResult run_photon_pass(const ShaderLibrary& library, const Scene& scene, const Bvh& bvh,
-                                 const PhotonPassSettings& settings);
+// Runs the pass. The library's pass calls the context's library; the
+// spectral pass does not.
+PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassSettings& settings);

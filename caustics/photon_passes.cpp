@@ -3,7 +3,6 @@
 
 #include <chrono>
 
-#include "caustics/scene_bounds.h"
 #include "standin/photon_stream.h"
 
 namespace {
@@ -21,11 +20,12 @@ uint64_t pass_seed(uint64_t seed, int pass) {
     return pass == 0 ? seed : mix64(seed ^ mix64(static_cast<uint64_t>(pass)));
 }
 
-GatherReach default_gather_reach(const Scene& scene) {
-    return {2.0 * scene_bounds(scene).radius * kReachShare, kNearestPhotons};
+GatherReach default_gather_reach(const RenderContext& context) {
+    return {2.0 * context.scene_sphere.radius * kReachShare, kNearestPhotons};
 }
 
-PassesResult run_photon_passes(const CameraView& unlit, const PassesRequest& request) {
+PassesResult run_photon_passes(const RenderContext& context, const CameraView& unlit,
+                               const PassesRequest& request) {
     PassesResult result{unlit, 0, 0, {}, 0.0, 0.0, {}};
     for (int pass = 0; pass < request.passes; ++pass) {
         auto start = std::chrono::steady_clock::now();
@@ -33,16 +33,13 @@ PassesResult run_photon_passes(const CameraView& unlit, const PassesRequest& req
         settings.seed = pass_seed(request.seed, pass);
         settings.photons = request.photons;
         settings.threads = request.threads;
-        settings.params = request.glass->params;
-        settings.dispersions = request.glass->dispersions;
         settings.spectral = request.spectral;
         if (request.progress) {
             settings.progress = [&request, pass](uint64_t done) {
                 request.progress("photons", pass + 1, done, request.photons);
             };
         }
-        PhotonPassResult photons =
-            run_photon_pass(*request.library, *request.scene, *request.bvh, settings);
+        PhotonPassResult photons = run_photon_pass(context, settings);
         result.emitted += photons.emitted;
         result.stored += photons.photons.size();
         for (int k = 0; k < kPhotonOutcomeCount; ++k) {

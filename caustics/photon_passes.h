@@ -10,13 +10,9 @@
 #include "caustics/caustic_gather.h"
 #include "caustics/hue_landing.h"
 #include "caustics/photon_pass.h"
-#include "caustics/scene_glass.h"
 
+// A render's passes, over its context.
 struct PassesRequest {
-    const ShaderLibrary* library;  // loaded and bound; not called by the spectral passes
-    const Scene* scene;
-    const Bvh* bvh;
-    const SceneGlass* glass;
     uint64_t photons;  // each pass's
     int passes;
     uint64_t seed;
@@ -50,7 +46,8 @@ uint64_t pass_seed(uint64_t seed, int pass);
 // spectrum a few millimetres wide took several times as long to gather
 // within 1 %, for a faint halo. Any less, and a sparse caustic of a hundred
 // thousand photons (the sphere's) grows noisy.
-GatherReach default_gather_reach(const Scene& scene);
+GatherReach default_gather_reach(const RenderContext& context);
 
 // Runs the passes over a copy of `unlit`, the camera's points as traced.
-PassesResult run_photon_passes(const CameraView& unlit, const PassesRequest& request);
+PassesResult run_photon_passes(const RenderContext& context, const CameraView& unlit,
+                               const PassesRequest& request);

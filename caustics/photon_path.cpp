@@ -5,20 +5,20 @@
 
 #include "caustics/snell.h"
 
-SurfaceMet next_surface(const PassSetup& setup, const Ray& ray, double t_min) {
+SurfaceMet next_surface(const RenderContext& context, const Ray& ray, double t_min) {
     SurfaceMet met{};
-    if (!nearest_hit(*setup.bvh, ray, t_min, DBL_MAX, &met.hit)) {
+    if (!nearest_hit(context.bvh, ray, t_min, DBL_MAX, &met.hit)) {
         met.kind = SurfaceMet::nothing;
         return met;
     }
-    const Triangle& triangle = setup.scene->triangles[met.hit.triangle];
-    met.kind =
-        setup.scene->materials[triangle.material].glass ? SurfaceMet::glass : SurfaceMet::receiver;
+    const Triangle& triangle = context.scene->triangles[met.hit.triangle];
+    met.kind = context.scene->materials[triangle.material].glass ? SurfaceMet::glass
+                                                                 : SurfaceMet::receiver;
     met.position = ray.origin + ray.direction * met.hit.distance;
     return met;
 }
 
-PhotonEnd land(const PassSetup& setup, const SurfaceMet& met, Vec3 direction, Rgb power) {
-    const Vec3 normal = facing(face_normal(setup.scene->triangles[met.hit.triangle]), direction);
+PhotonEnd land(const RenderContext& context, const SurfaceMet& met, Vec3 direction, Rgb power) {
+    const Vec3 normal = facing(face_normal(context.scene->triangles[met.hit.triangle]), direction);
     return {PhotonOutcome::landed, met.position, power, normal, direction};
 }

@@ -7,7 +7,7 @@
 #include "caustics/snell.h"
 #include "glass/wavelength_colour.h"
 
-PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& photon,
+PhotonEnd trace_wavelength_photon(const RenderContext& context, const EmittedPhoton& photon,
                                   double wavelength_nm) {
     // wavelength_colour averages to white over the spectrum the pass draws
     // the wavelengths from, so a white light's photons sum to white.
@@ -19,19 +19,20 @@ PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& p
     Ray ray{photon.origin, photon.direction};
     double t_min = 0.0;
     for (int hits = 0;; ++hits) {
-        const SurfaceMet met = next_surface(setup, ray, t_min);
+        const SurfaceMet met = next_surface(context, ray, t_min);
         if (met.kind == SurfaceMet::nothing) {
             return {PhotonOutcome::left_scene, {}, {}, {}, {}};
         }
         if (met.kind == SurfaceMet::receiver) {
             return hits == 0 ? PhotonEnd{PhotonOutcome::absorbed, {}, {}, {}, {}}
-                             : land(setup, met, ray.direction, power);
+                             : land(context, met, ray.direction, power);
         }
-        if (hits >= setup.max_glass_hits) {
+        if (hits >= context.max_glass_hits) {
             return {PhotonOutcome::stopped_at_bound, {}, {}, {}, {}};
         }
-        const Triangle& triangle = setup.scene->triangles[met.hit.triangle];
-        const double n = refractive_index(setup.dispersions[triangle.material], wavelength_nm);
+        const Triangle& triangle = context.scene->triangles[met.hit.triangle];
+        const double n =
+            refractive_index(context.glass->dispersions[triangle.material], wavelength_nm);
         const auto in = std::find(inside.begin(), inside.end(), triangle.material);
         const bool entering = in == inside.end();
         const Vec3 normal = facing(shading_normal(triangle, met.hit), ray.direction);
@@ -44,6 +45,6 @@ PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& p
             }
         }
         ray = {met.position, normalize(out)};
-        t_min = setup.leave_distance;
+        t_min = context.leave_distance;
     }
 }

@@ -7,5 +7,5 @@
 #include "caustics/light.h"
 #include "caustics/photon_path.h"
 
-PhotonEnd trace_wavelength_photon(const PassSetup& setup, const EmittedPhoton& photon,
+PhotonEnd trace_wavelength_photon(const RenderContext& context, const EmittedPhoton& photon,
                                   double wavelength_nm);

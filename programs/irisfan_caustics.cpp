@@ -147,25 +147,21 @@ int main(int argc, char** argv) {
     PassesResult reference;
     CausticDifference difference{};
     try {
-        const Bvh bvh = build_bvh(scene.triangles);
+        const RenderContext context = make_render_context(scene, glass, &library);
         clock.lap("hierarchy");
         CameraSettings camera{options.width, options.height, 2, threads, {}};
         camera.progress = [&progress](uint64_t done, uint64_t total) {
             update_progress(&progress, "tracing the camera's rays", done, total);
         };
-        const CameraView unlit = trace_camera_view({&scene, &bvh, glass.seen_index}, camera);
+        const CameraView unlit = trace_camera_view(context, camera);
         clock.lap("camera");
 
-        PassesRequest request{&library,
-                              &scene,
-                              &bvh,
-                              &glass,
-                              options.photons,
+        PassesRequest request{options.photons,
                               options.passes,
                               options.seed,
                               threads,
                               false,
-                              default_gather_reach(scene),
+                              default_gather_reach(context),
                               {}};
         std::string phase_words;
         request.progress = [&](const char* phase, int pass, uint64_t done, uint64_t total) {
@@ -176,14 +172,14 @@ int main(int argc, char** argv) {
             }
             update_progress(&progress, phase_words.c_str(), done, total);
         };
-        irisfan = run_photon_passes(unlit, request);
+        irisfan = run_photon_passes(context, unlit, request);
         report.irisfan = &irisfan;
         report.phases.push_back({"photons", irisfan.photon_seconds});
         report.phases.push_back({"gathering", irisfan.gather_seconds});
         clock.start = std::chrono::steady_clock::now();
         if (options.reference) {
             request.spectral = true;
-            reference = run_photon_passes(unlit, request);
+            reference = run_photon_passes(context, unlit, request);
             report.reference = &reference;
             report.phases.push_back({"reference photons", reference.photon_seconds});
             report.phases.push_back({"reference gathering", reference.gather_seconds});

@@ -20,11 +20,11 @@ namespace {
 
 struct Fixture {
     Scene scene;
-    Bvh bvh;
-    CameraScene camera;
+    SceneGlass glass;
+    RenderContext context{};
     void finish(double glass_index) {
-        bvh = build_bvh(scene.triangles);
-        camera = {&scene, &bvh, std::vector<double>(scene.materials.size(), glass_index)};
+        glass = uniform_glass(scene, clear_glass(), glass_index);
+        context = make_render_context(scene, glass, nullptr);
     }
 };
 
@@ -44,7 +44,7 @@ TEST(CameraPass, FloorUnderDirectionalLightHasItsOwnRadiance) {
     f.scene.camera = looking_down({0, 0, 5}, 0.6);
     f.finish(1.5);
 
-    const CameraView view = trace_camera_view(f.camera, {12, 8, 2, 2, {}});
+    const CameraView view = trace_camera_view(f.context, {12, 8, 2, 2, {}});
     // Radiance of a diffuse receiver: base colour / pi times E, E = 3 * 0.8.
     const double e = 3.0 * 0.8;
     ASSERT_EQ(view.direct.size(), 12u * 8u);
@@ -73,7 +73,7 @@ TEST(CameraPass, GlassSlabLetsThroughWhatFresnelLeaves) {
     for (const double index : {1.0, 1.5, 2.4}) {
         SCOPED_TRACE(index);
         f.finish(index);
-        const CameraView view = trace_camera_view(f.camera, {5, 5, 1, 1, {}});
+        const CameraView view = trace_camera_view(f.context, {5, 5, 1, 1, {}});
         // At normal incidence each face reflects F = ((n - 1) / (n + 1))^2.
         // Inside, the ray goes down and up between the faces, a share 1 - F
         // of it leaving downwards at each visit of the bottom, until a branch
@@ -101,12 +101,13 @@ TEST(DirectLight, GlassCastsItsShadow) {
     f.scene.lights.push_back(point_light({0, 0, 4}, 16.0));
     f.finish(1.0);
     const Vec3 up{0, 0, 1};
-    EXPECT_EQ(direct_irradiance(f.scene, f.bvh, {0, 0, 0}, up, 1e-9).r, 0.0);
+    EXPECT_EQ(direct_irradiance(f.scene, f.context.bvh, {0, 0, 0}, up, 1e-9).r, 0.0);
     // Beside the slab's shadow: I cos / d^2.
     const Vec3 beside{3, 0, 0};
-    EXPECT_NEAR(direct_irradiance(f.scene, f.bvh, beside, up, 1e-9).r, 16.0 * 0.8 / 25.0, 1e-14);
+    EXPECT_NEAR(direct_irradiance(f.scene, f.context.bvh, beside, up, 1e-9).r, 16.0 * 0.8 / 25.0,
+                1e-14);
     // The floor's underside faces away from the light.
-    EXPECT_EQ(direct_irradiance(f.scene, f.bvh, beside, -up, 1e-9).r, 0.0);
+    EXPECT_EQ(direct_irradiance(f.scene, f.context.bvh, beside, -up, 1e-9).r, 0.0);
 }
 
 // A spot of 1 cd one unit over the floor's origin, pointing straight down.
@@ -139,11 +140,12 @@ TEST(DirectLight, SpotConeAndRange) {
         const double range_share = 1.0 - std::pow(d / 4.0, 4.0);
         const double expected = c.falloff * std::pow(std::cos(c.angle), 3.0) * range_share;
         const Vec3 point{std::tan(c.angle), 0, 0};
-        EXPECT_NEAR(direct_irradiance(f.scene, f.bvh, point, {0, 0, 1}, 1e-12).r, expected, 1e-9);
+        EXPECT_NEAR(direct_irradiance(f.scene, f.context.bvh, point, {0, 0, 1}, 1e-12).r, expected,
+                    1e-9);
     }
     // Beyond the range nothing arrives.
     f.scene.lights[0].range = 0.9;
-    EXPECT_EQ(direct_irradiance(f.scene, f.bvh, {0, 0, 0}, {0, 0, 1}, 1e-12).r, 0.0);
+    EXPECT_EQ(direct_irradiance(f.scene, f.context.bvh, {0, 0, 0}, {0, 0, 1}, 1e-12).r, 0.0);
 }
 
 // A spot a few milliradians wide lights its inner cone fully and ramps to
@@ -173,7 +175,7 @@ TEST(DirectLight, NarrowSpotCones) {
         f.scene.lights.push_back(spot_over_floor(c.inner, c.outer));
         f.finish(1.0);
         const Vec3 point{std::tan(c.angle), 0, 0};
-        EXPECT_NEAR(direct_irradiance(f.scene, f.bvh, point, {0, 0, 1}, 1e-12).r,
+        EXPECT_NEAR(direct_irradiance(f.scene, f.context.bvh, point, {0, 0, 1}, 1e-12).r,
                     c.falloff * std::pow(std::cos(c.angle), 3.0), 1e-9);
     }
 }

@@ -11,6 +11,7 @@
 #include "caustics/camera_pass.h"
 #include "glass/angle.h"
 #include "tests/caustics/hand_built_scenes.h"
+#include "tests/caustics/pass_fixture.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ TEST(CameraRays, FieldOfViewIsVerticalAndThePictureUpright) {
     add_quad(&scene, {-50, -50, 0}, {100, 0, 0}, {0, 100, 0}, add_diffuse(&scene, {1, 1, 1}));
     scene.camera = looking_down({0, 0, kHeightOverFloor}, yfov);
     scene.camera.aspect_ratio = static_cast<double>(kWidth) / kHeight;
-    const Bvh bvh = build_bvh(scene.triangles);
-    const CameraScene camera{&scene, &bvh, std::vector<double>(scene.materials.size(), 1.5)};
-    const CameraView view = trace_camera_view(camera, {kWidth, kHeight, 1, 1, {}});
+    const SceneGlass glass = uniform_glass(scene, clear_glass(), 1.5);
+    const RenderContext context = make_render_context(scene, glass, nullptr);
+    const CameraView view = trace_camera_view(context, {kWidth, kHeight, 1, 1, {}});
     ASSERT_EQ(view.points.size(), static_cast<size_t>(kWidth * kHeight));
 
     // Looking down -z with +y up, the picture's right is +x. A pixel's ray

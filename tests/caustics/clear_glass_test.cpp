@@ -45,9 +45,9 @@ TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Scene scene = clear_slab_scene(c.light);
-        PhotonPassSettings settings = settings_for(scene, clear_glass(), kPhotons);
-        settings.spectral = c.spectral;
-        settings.dispersions.assign(scene.materials.size(), gltf_dispersion(1.0, 0.0));
+        PassCase settings = settings_for(scene, clear_glass(), kPhotons);
+        settings.pass.spectral = c.spectral;
+        settings.glass.dispersions.assign(scene.materials.size(), gltf_dispersion(1.0, 0.0));
         const PhotonPassResult result = run_pass(scene, settings);
         ASSERT_EQ(outcome_total(result), kPhotons);
 

@@ -50,9 +50,9 @@ TEST(CausticEstimate, ClearGlassGivesTheLightThatFallsThrough) {
     Scene scene = clear_slab_scene(point_light(kLight, kCandela));
     scene.camera = looking_down({0, 0, 0.8}, 2.0 * std::atan(0.2 / 0.8));
     const PhotonPassResult pass = run_pass(scene, settings_for(scene, clear_glass(), 1000000));
-    const Bvh bvh = build_bvh(scene.triangles);
-    const CameraScene camera{&scene, &bvh, std::vector<double>(scene.materials.size(), 1.0)};
-    const CameraView unlit = trace_camera_view(camera, {32, 32, 1, 4, {}});
+    const SceneGlass glass = uniform_glass(scene, clear_glass(), 1.0);
+    const RenderContext context = make_render_context(scene, glass, nullptr);
+    const CameraView unlit = trace_camera_view(context, {32, 32, 1, 4, {}});
     // Index 1 neither bends nor reflects: one point a pixel, none in the
     // direct light.
     ASSERT_EQ(unlit.points.size(), 32u * 32u);

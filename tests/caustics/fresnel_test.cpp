@@ -58,10 +58,10 @@ double radiance_seen_in_pane(double incidence, double index, bool from_back) {
     scene.camera.position = forward * -2.0;
     scene.camera.forward = forward;
     scene.camera.up = {std::cos(incidence), 0, std::sin(incidence)};
-    const Bvh bvh = build_bvh(scene.triangles);
-    const CameraScene camera{&scene, &bvh, std::vector<double>(scene.materials.size(), index)};
+    const SceneGlass seen = uniform_glass(scene, clear_glass(), index);
+    const RenderContext context = make_render_context(scene, seen, nullptr);
     // One pixel, one ray, straight along the camera's axis.
-    const CameraView view = trace_camera_view(camera, {1, 1, 1, 1, {}});
+    const CameraView view = trace_camera_view(context, {1, 1, 1, 1, {}});
     return view.direct[0].g;
 }
 

@@ -99,17 +99,17 @@ TEST(GlassChain, PhotonsEnterAndLeaveByTheirOwnHistory) {
         const Vec3 start{c.beam.x, 0, c.beam.z};
         const Vec3 along{std::cos(c.beam.angle), 0, std::sin(c.beam.angle)};
         scene.lights.push_back(spot_light(start, along, 10.0, radians(0.05), radians(0.1)));
-        PhotonPassSettings settings = settings_for(scene, {1, 1, 0, 0, 0}, 20000);
+        PassCase settings = settings_for(scene, {1, 1, 0, 0, 0}, 20000);
         for (size_t k = 0; k < glass.size(); ++k) {
-            settings.params[glass[k]] = {indices[k], indices[k], 0, 0, 0};
-            settings.dispersions[glass[k]] = gltf_dispersion(indices[k], 0.0);
+            settings.glass.params[glass[k]] = {indices[k], indices[k], 0, 0, 0};
+            settings.glass.dispersions[glass[k]] = gltf_dispersion(indices[k], 0.0);
         }
         // The spectral reference keeps its own chain of the glasses it is
         // in: glass of no dispersion sends its photons of every wavelength
         // where the library's go.
         for (const bool spectral : {false, true}) {
             SCOPED_TRACE(spectral ? "spectral" : "library");
-            settings.spectral = spectral;
+            settings.pass.spectral = spectral;
             const PhotonPassResult result = run_pass(scene, settings);
             ASSERT_GT(outcome(result, PhotonOutcome::landed), 19900u);
             double sum = 0.0;

@@ -74,10 +74,9 @@ TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
         }
         add_sphere(&scene, {0, 0, 1}, 0.25, 24, add_glass(&scene));
         scene.lights.push_back(point_light({0, 0, 2}, 10.0));
-        PhotonPassSettings settings = settings_for(scene, c.glass, kPhotons);
+        PassCase settings = settings_for(scene, c.glass, kPhotons);
         settings.max_glass_hits = c.max_glass_hits;
-        const Bvh bvh = build_bvh(scene.triangles);
-        const PhotonPassResult result = run_photon_pass(bound(c.library), scene, bvh, settings);
+        const PhotonPassResult result = run_pass(scene, settings, bound(c.library));
         ASSERT_EQ(result.emitted, kPhotons);
         ASSERT_EQ(outcome_total(result), kPhotons);
         // The photons aimed past the mesh's edge, within the ball's bounding

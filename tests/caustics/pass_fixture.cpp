@@ -118,19 +118,29 @@ irisfan_params clear_glass() {
             static_cast<float>(white.magenta)};
 }
 
-PhotonPassSettings settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
-                                unsigned threads) {
-    PhotonPassSettings settings;
-    settings.photons = photons;
-    settings.threads = threads;
-    settings.params.assign(scene.materials.size(), glass);
-    settings.dispersions.assign(scene.materials.size(), gltf_dispersion(1.5, 0.0));
+SceneGlass uniform_glass(const Scene& scene, irisfan_params params, double seen_index) {
+    const size_t materials = scene.materials.size();
+    SceneGlass glass;
+    glass.choices.resize(materials);
+    glass.params.assign(materials, params);
+    glass.dispersions.assign(materials, gltf_dispersion(1.5, 0.0));
+    glass.seen_index.assign(materials, seen_index);
+    return glass;
+}
+
+PassCase settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
+                      unsigned threads) {
+    PassCase settings{uniform_glass(scene, glass), {}};
+    settings.pass.photons = photons;
+    settings.pass.threads = threads;
     return settings;
 }
 
-PhotonPassResult run_pass(const Scene& scene, const PhotonPassSettings& settings) {
-    const Bvh bvh = build_bvh(scene.triangles);
-    return run_photon_pass(bound_library(), scene, bvh, settings);
+PhotonPassResult run_pass(const Scene& scene, const PassCase& settings,
+                          const ShaderLibrary& library) {
+    RenderContext context = make_render_context(scene, settings.glass, &library);
+    context.max_glass_hits = settings.max_glass_hits;
+    return run_photon_pass(context, settings.pass);
 }
 
 uint64_t outcome_total(const PhotonPassResult& result) {

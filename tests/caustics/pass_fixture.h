@@ -10,6 +10,7 @@
 
 #include "caustics/bvh.h"
 #include "caustics/photon_pass.h"
+#include "caustics/render_context.h"
 #include "caustics/scene.h"
 #include "tests/caustics/hand_built_scenes.h"
 
@@ -39,13 +40,27 @@ Scene clear_slab_scene(const Light& light);
 // nothing, and the split photons' mean colour is the light's.
 irisfan_params clear_glass();
 
-// The settings for the scene: `glass` on every glass material (and on the
-// others, unread), n = 1.5 everywhere for the spectral pass.
-PhotonPassSettings settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
-                                unsigned threads = 4);
+// `params` on every material (read for the glass ones), n = 1.5 without
+// dispersion for the spectral pass, and eye rays seeing the glass at
+// `seen_index`.
+SceneGlass uniform_glass(const Scene& scene, irisfan_params params, double seen_index = 1.5);
 
-// Runs the pass over the scene with a hierarchy of its own.
-PhotonPassResult run_pass(const Scene& scene, const PhotonPassSettings& settings);
+// A test's photon pass: the glass of each material, the pass's own fields
+// and the bound on a photon's glass hits.
+struct PassCase {
+    SceneGlass glass;
+    PhotonPassSettings pass;
+    int max_glass_hits = kDefaultMaxGlassHits;
+};
+
+// The case for the scene: uniform_glass(scene, glass), `photons` on
+// `threads`.
+PassCase settings_for(const Scene& scene, irisfan_params glass, uint64_t photons,
+                      unsigned threads = 4);
+
+// Runs the pass over the scene, in a context of its own, with `library`.
+PhotonPassResult run_pass(const Scene& scene, const PassCase& settings,
+                          const ShaderLibrary& library = bound_library());
 
 // The outcomes add up to the photons emitted.
 uint64_t outcome_total(const PhotonPassResult& result);

@@ -19,27 +19,24 @@ constexpr double kCandela = 20.0;
 
 struct ClearSlabRender {
     Scene scene = clear_slab_scene(point_light(kLight, kCandela));
-    Bvh bvh;
     SceneGlass glass;
+    RenderContext context{};
     CameraView unlit;
 
     ClearSlabRender() {
         // The camera sees |x|, |y| < 0.2 of the table, through the slab.
         scene.camera = looking_down({0, 0, 0.8}, 2.0 * std::atan(0.2 / 0.8));
-        bvh = build_bvh(scene.triangles);
-        const size_t materials = scene.materials.size();
-        glass.params.assign(materials, clear_glass());
-        glass.dispersions.assign(materials, gltf_dispersion(1.0, 0.0));
-        glass.seen_index.assign(materials, 1.0);
-        unlit = trace_camera_view({&scene, &bvh, glass.seen_index}, {24, 24, 1, 4, {}});
+        glass = uniform_glass(scene, clear_glass(), 1.0);
+        glass.dispersions.assign(scene.materials.size(), gltf_dispersion(1.0, 0.0));
+        context = make_render_context(scene, glass, &bound_library());
+        unlit = trace_camera_view(context, {24, 24, 1, 4, {}});
     }
 
     // The RMS over the pixels of the caustic's share off the light that
     // falls through, after `passes` passes of `photons` each.
     double noise(int passes, uint64_t photons) const {
-        const PassesRequest request{
-            &bound_library(), &scene, &bvh, &glass, photons, passes, 7, 4, false, {0.05, 0}, {}};
-        const PassesResult result = run_photon_passes(unlit, request);
+        const PassesRequest request{photons, passes, 7, 4, false, {0.05, 0}, {}};
+        const PassesResult result = run_photon_passes(context, unlit, request);
         const std::vector<Rgb> caustic = caustic_radiance(result.view);
         double sum = 0.0;
         for (const CausticPoint& point : result.view.points) {

@@ -153,11 +153,11 @@ TEST(HueLanding, ReferenceHuesLandWhereSnellsLawSendsTheirLight) {
 
     const PrismScene prism;
     const Scene scene = prism_on_table(prism);
-    PhotonPassSettings settings = settings_for(scene, crown.params, 200000);
-    settings.dispersions.assign(scene.materials.size(), crown.dispersion);
+    PassCase settings = settings_for(scene, crown.params, 200000);
+    settings.glass.dispersions.assign(scene.materials.size(), crown.dispersion);
     HuePhotons library, reference;
     add_hue_photons(run_pass(scene, settings).photons, &library);
-    settings.spectral = true;
+    settings.pass.spectral = true;
     add_hue_photons(run_pass(scene, settings).photons, &reference);
     const HueLandings landings = compare_hue_landings(library, reference);
     ASSERT_TRUE(landings.axis.found);

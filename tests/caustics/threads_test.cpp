@@ -71,12 +71,11 @@ std::string hierarchy_hits(unsigned threads, uint64_t seed) {
 
 std::string photon_pass(unsigned threads, uint64_t seed, bool spectral) {
     const TwoGlassScene s;
-    PhotonPassSettings settings =
-        settings_for(s.scene, {1.5f, 1.56f, 1.0f, 0.5f, 2.0f}, 120000, threads);
-    settings.params[s.flint] = {1.6f, 1.68f, 0.0f, 0.0f, 0.0f};
-    settings.dispersions[s.flint] = gltf_dispersion(1.62, 0.8);
-    settings.spectral = spectral;
-    settings.seed = seed;
+    PassCase settings = settings_for(s.scene, {1.5f, 1.56f, 1.0f, 0.5f, 2.0f}, 120000, threads);
+    settings.glass.params[s.flint] = {1.6f, 1.68f, 0.0f, 0.0f, 0.0f};
+    settings.glass.dispersions[s.flint] = gltf_dispersion(1.62, 0.8);
+    settings.pass.spectral = spectral;
+    settings.pass.seed = seed;
     const PhotonPassResult result = run_pass(s.scene, settings);
     EXPECT_GT(result.photons.size(), 50000u);
     std::string bytes;
@@ -93,9 +92,9 @@ std::string camera_view(unsigned threads, uint64_t seed) {
     eye.position = {0.5, -0.7, 0.9};
     eye.forward = normalize(Vec3{0, 0, 0.35} - eye.position);
     eye.up = normalize(cross(cross(eye.forward, {0, 0, 1}), eye.forward));
-    const Bvh bvh = build_bvh(s.scene.triangles);
-    const CameraScene camera{&s.scene, &bvh, std::vector<double>(s.scene.materials.size(), 1.5)};
-    CameraView view = trace_camera_view(camera, {40, 30, 2, threads, {}});
+    const SceneGlass glass = uniform_glass(s.scene, clear_glass(), 1.5);
+    const RenderContext context = make_render_context(s.scene, glass, nullptr);
+    CameraView view = trace_camera_view(context, {40, 30, 2, threads, {}});
     // The glass split some pixels' four rays into more branches.
     std::vector<int> points_seen(view.direct.size(), 0);
     for (const CausticPoint& point : view.points) {
