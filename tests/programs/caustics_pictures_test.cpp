@@ -12,7 +12,9 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,73 @@ TEST(CausticsPictures, EachBuiltInSceneMatchesItsReference) {
         EXPECT_LE(d.mean, kMostMeanDifference) << figures;
         EXPECT_LE(d.far_share, kMostFarShare) << figures;
     }
+}
+
+// A floor 6 m across at z = 0, seen from 3 m straight above by the file's
+// camera (glTF's: looking down its -z, up its +y) of yfov 1, and a narrow
+// spot 1 m over (1.5, 1) pointing down. The spot's patch must be where the
+// lens puts (1.5, 1) in the picture: the vertical field spans the rows,
+// the horizontal one follows from the picture's shape, +y is the picture's
+// top and +x its right.
+TEST(CausticsPictures, ALitPatchWhereTheLensPutsIt) {
+    constexpr int kWidth = 64, kHeight = 32;
+    constexpr double kYfov = 1.0, kEyeHeight = 3.0, kSpotX = 1.5, kSpotY = 1.0;
+    const std::string folder = make_temporary_folder();
+    const float floor[18] = {-3, -3, 0, 3, -3, 0, 3, 3, 0, -3, -3, 0, 3, 3, 0, -3, 3, 0};
+    std::ofstream(folder + "/floor.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(floor), sizeof floor);
+    std::ofstream(folder + "/floor.gltf") << R"({"asset": {"version": "2.0"}, "scene": 0,
+  "scenes": [{"nodes": [0, 1, 2]}],
+  "nodes": [{"mesh": 0}, {"translation": [0, 0, 3], "camera": 0},
+            {"translation": [1.5, 1, 1], "extensions": {"KHR_lights_punctual": {"light": 0}}}],
+  "cameras": [{"type": "perspective", "perspective": {"yfov": 1.0, "znear": 0.01}}],
+  "extensionsUsed": ["KHR_lights_punctual"],
+  "extensions": {"KHR_lights_punctual": {"lights": [{"type": "spot", "intensity": 50,
+    "spot": {"innerConeAngle": 0.2, "outerConeAngle": 0.3}}]}},
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 6, "type": "VEC3",
+                 "min": [-3, -3, 0], "max": [3, 3, 0]}],
+  "bufferViews": [{"buffer": 0, "byteLength": 72}],
+  "buffers": [{"uri": "floor.bin", "byteLength": 72}]})";
+    const std::string out = folder + "/out.png";
+    const CommandResult run =
+        run_command(IRISFAN_CAUSTICS_PATH, {folder + "/floor.gltf", "--size",
+                                            std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                            "--photons", "1000", "--quiet", "--out", out});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const Picture picture = read_png(out);
+    remove_folder(folder);
+    ASSERT_EQ(picture.width, kWidth);
+    ASSERT_EQ(picture.height, kHeight);
+
+    // The centroid of the pixels brighter than half the brightest, in pixel
+    // units from the picture's top left corner.
+    const auto level = [&picture](int x, int y) {
+        const size_t k = (static_cast<size_t>(y) * kWidth + x) * 3;
+        return picture.rgb[k] + picture.rgb[k + 1] + picture.rgb[k + 2];
+    };
+    int brightest = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            brightest = std::max(brightest, level(x, y));
+        }
+    }
+    double sum_x = 0.0, sum_y = 0.0;
+    int lit = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (2 * level(x, y) > brightest) {
+                sum_x += x + 0.5;
+                sum_y += y + 0.5;
+                ++lit;
+            }
+        }
+    }
+    ASSERT_GT(lit, 4);
+    const double half_height = kEyeHeight * std::tan(kYfov / 2.0);
+    const double half_width = half_height * kWidth / kHeight;
+    EXPECT_NEAR(sum_x / lit, (1.0 + kSpotX / half_width) / 2.0 * kWidth, 1.0);
+    EXPECT_NEAR(sum_y / lit, (1.0 - kSpotY / half_height) / 2.0 * kHeight, 1.0);
 }
 
 }  // namespace
