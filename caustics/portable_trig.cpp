@@ -47,9 +47,22 @@ double cos_near_zero(double r) {
     return 1.0 + tail(kCosine, r * r);
 }
 
+// The integer nearest y, a tie to the even one, as nearbyint gives it in the
+// default rounding, without a call: added to 2^52 of its own sign, y is
+// rounded to a whole number by the addition itself (the doubles there are
+// one apart), and the subtraction is exact. From 2^52 on every double is
+// whole already. The sign is y's, as nearbyint keeps it for -0.3 or -0.
+double nearest_integer(double y) {
+    if (!(std::fabs(y) < 0x1p52)) {
+        return y;
+    }
+    const double whole = std::copysign(0x1p52, y);
+    return std::copysign((y + whole) - whole, y);
+}
+
 // x = k pi / 2 + r, |r| about pi / 4 at most; returns r, and k mod 4.
 double reduce(double x, int* quadrant) {
-    const double k = std::nearbyint(x * kTwoOverPi);
+    const double k = nearest_integer(x * kTwoOverPi);
     *quadrant = static_cast<int>(static_cast<long long>(k) & 3);
     return (x - k * kHalfPiHigh) - k * kHalfPiLow;
 }

@@ -18,6 +18,23 @@ constexpr int kMantissaBits = 7;
 constexpr int kMaxMantissa = (1 << kMantissaBits) - 1;
 constexpr int kExponentBias = 128;
 
+// 2^n for n from -1022 to 1023, from its bits: a call to ldexp costs more
+// than the photon's whole encoding.
+double power_of_two(int n) {
+    const uint64_t bits = static_cast<uint64_t>(n + 1023) << 52;
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The e with 2^(e - 1) <= x < 2^e, for a normal positive x, from its bits:
+// frexp's exponent.
+int binary_exponent(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>(bits >> 52) - 1022;
+}
+
 // A draw in [0, 1) fixed by the photon's position and the channel. Rounding
 // up with the chance of the fraction left over makes the stored power right
 // on average: rounding to the nearest would bias every photon of one power
@@ -44,14 +61,14 @@ uint32_t encode_power(Rgb power, const float position[3]) {
         }
         largest = kGreatest;
     }
-    int exponent;
-    std::frexp(largest, &exponent);  // largest < 2^exponent
+    // Too small to tell from nothing: its exponent below would be under 1.
+    if (largest < 0x1p-128) {
+        return 0;
+    }
+    int exponent = binary_exponent(largest);  // largest < 2^exponent
     // Dithering can carry the largest to 2^kMantissaBits: one exponent more.
     for (;;) {
-        if (exponent + kExponentBias < 1) {
-            return 0;  // too small to tell from nothing
-        }
-        const double scale = std::ldexp(1.0, kMantissaBits - exponent);
+        const double scale = power_of_two(kMantissaBits - exponent);
         int mantissas[3];
         bool fits = true;
         for (int c = 0; c < 3; ++c) {
@@ -78,7 +95,7 @@ Rgb decode_power(uint32_t power) {
     if (e == 0) {
         return {0.0, 0.0, 0.0};
     }
-    const double scale = std::ldexp(1.0, e - kExponentBias - kMantissaBits);
+    const double scale = power_of_two(e - kExponentBias - kMantissaBits);
     const auto channel = [&](int shift) {
         return static_cast<int8_t>(static_cast<uint8_t>(power >> shift)) * scale;
     };
@@ -91,6 +108,14 @@ constexpr double kOctScale = 32767.0;
 
 double sign_of(double x) {
     return x < 0.0 ? -1.0 : 1.0;
+}
+
+// The whole number nearest y, a half away from zero, as lround gives it,
+// for |y| under 2^31: the part past the truncated one is exact.
+int round_half_away(double y) {
+    const int whole = static_cast<int>(y);
+    const double rest = y - whole;
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
 }
 
 void encode_unit(Vec3 v, int16_t out[2]) {
@@ -106,8 +131,8 @@ void encode_unit(Vec3 v, int16_t out[2]) {
         x = fx;
         y = fy;
     }
-    out[0] = static_cast<int16_t>(std::lround(x * kOctScale));
-    out[1] = static_cast<int16_t>(std::lround(y * kOctScale));
+    out[0] = static_cast<int16_t>(round_half_away(x * kOctScale));
+    out[1] = static_cast<int16_t>(round_half_away(y * kOctScale));
 }
 
 Vec3 decode_unit(const int16_t in[2]) {
