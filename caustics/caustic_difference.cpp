@@ -31,3 +31,12 @@ CausticDifference caustic_difference(const std::vector<Rgb>& first,
     }
     return difference;
 }
+
+CausticNoise caustic_noise(const std::vector<Rgb>& first, const std::vector<Rgb>& first_again,
+                           const std::vector<Rgb>& second, const std::vector<Rgb>& second_again) {
+    CausticNoise noise{caustic_difference(first, first_again),
+                       caustic_difference(second, second_again), NAN};
+    const double a = noise.first.mean_delta_e00, b = noise.second.mean_delta_e00;
+    noise.mean_delta_e00 = std::sqrt((a * a + b * b) / 2.0);
+    return noise;
+}

@@ -25,3 +25,16 @@ struct CausticDifference {
 // Taken as the radiance is, channels below 0 (light of one wavelength
 // outside the sRGB gamut) and all.
 CausticDifference caustic_difference(const std::vector<Rgb>& first, const std::vector<Rgb>& second);
+
+// How far apart two renders that agree would still be, from their noise:
+// each render against itself at another seed (the `again` renders), the two
+// figures taken together as two renders' noise adds up, by their root mean
+// square. A comparison near this figure is of renders that agree.
+struct CausticNoise {
+    CausticDifference first;   // the first render against itself again
+    CausticDifference second;  // the second against itself again
+    double mean_delta_e00;     // NaN when either has no caustic light
+};
+
+CausticNoise caustic_noise(const std::vector<Rgb>& first, const std::vector<Rgb>& first_again,
+                           const std::vector<Rgb>& second, const std::vector<Rgb>& second_again);

@@ -37,6 +37,7 @@ int node_light(const tinygltf::Model& model, const tinygltf::Node& node, int nod
 Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
     std::string name = "light " + std::to_string(index);
     Light out;
+    out.index = index;
     if (l.type == "directional")
         out.kind = LightKind::directional;
     else if (l.type == "spot")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "caustics/hue_landing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "glass/srgb.h"
@@ -25,6 +26,22 @@ double along(const SpectrumAxis& axis, const HuePhotons& hues, int hue) {
                : NAN;
 }
 
+// The root mean square distance of both renders' hued light from its
+// centroid.
+double spread(const HuePhotons& a, const HuePhotons& b) {
+    double weight = 0.0, square = a.weighted_square + b.weighted_square;
+    Vec3 sum{};
+    for (int h = 0; h < kRampHueCount; ++h) {
+        weight += a.weight[h] + b.weight[h];
+        sum = sum + a.weighted_position[h] + b.weighted_position[h];
+    }
+    if (!(weight > 0.0)) {
+        return 0.0;
+    }
+    const Vec3 centre = sum * (1.0 / weight);
+    return std::sqrt(std::max(0.0, square / weight - dot(centre, centre)));
+}
+
 }  // namespace
 
 void add_hue_photons(const std::vector<StoredPhoton>& photons, HuePhotons* hues) {
@@ -34,8 +51,9 @@ void add_hue_photons(const std::vector<StoredPhoton>& photons, HuePhotons* hues)
         const int hue = nearest_ramp_hue(power);
         if (hue >= 0 && weight > 0.0) {
             hues->weight[hue] += weight;
-            hues->weighted_position[hue] =
-                hues->weighted_position[hue] + photon_position(photon) * weight;
+            const Vec3 position = photon_position(photon);
+            hues->weighted_position[hue] = hues->weighted_position[hue] + position * weight;
+            hues->weighted_square += weight * dot(position, position);
         }
     }
 }
@@ -58,6 +76,7 @@ HueLandings compare_hue_landings(const HuePhotons& library, const HuePhotons& re
         axis.origin = (red + blue) * 0.5;
         axis.direction = normalize(blue - red);
     }
+    landings.one_spectrum = axis.found && length(blue - red) > spread(library, reference);
     for (int h = 0; h < kRampHueCount; ++h) {
         HueLanding& hue = landings.hues[h];
         hue.hue = kRampHues[h].name;

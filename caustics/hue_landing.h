@@ -17,6 +17,9 @@
 struct HuePhotons {
     double weight[kRampHueCount] = {};
     Vec3 weighted_position[kRampHueCount] = {};
+    // Over every hue: the weights times the positions' squared distances
+    // from the origin, for the caustic's spread.
+    double weighted_square = 0.0;
 };
 
 // Adds one pass's photons. Photons with no hue, or whose luminance is not
@@ -47,6 +50,11 @@ struct HueLanding {
 
 struct HueLandings {
     SpectrumAxis axis;
+    // The caustic is one spectrum, its hues along a line: red lands further
+    // from blue than the caustic's own spread (the root mean square distance
+    // of its light from its centre, in both renders). A ring or a scatter of
+    // fire has its hues' centroids close together, and no such line.
+    bool one_spectrum;
     HueLanding hues[kRampHueCount];
 };
 

@@ -81,6 +81,10 @@ Emitter Light::emitter(const Sphere& glass, const Sphere& scene) const {
     Emitter e;
     e.light = this;
     const double strength = mean(colour) * intensity;
+    if (!(strength > 0.0)) {
+        e.miss = GlassMiss::no_light;
+        return e;
+    }
     if (kind == LightKind::directional) {
         // Upstream of the whole scene, so that whatever lies before the glass
         // still stands in the photons' way.
@@ -93,6 +97,10 @@ Emitter Light::emitter(const Sphere& glass, const Sphere& scene) const {
     }
     const Vec3 to_glass = glass.centre - position;
     const double distance = length(to_glass);
+    if (range > 0.0 && distance - glass.radius >= range) {
+        e.miss = GlassMiss::range_ends_short;
+        return e;
+    }
     // A light inside the glass's sphere sends its photons every way.
     if (distance <= glass.radius) {
         e.axis = {0, 0, 1};
@@ -114,6 +122,7 @@ Emitter Light::emitter(const Sphere& glass, const Sphere& scene) const {
             const double sin_max = std::sqrt(1.0 - e.cos_max * e.cos_max);
             const double cos_sum = cone.cos_outer * e.cos_max - cone.sin_outer * sin_max;
             if (dot(e.axis, direction) <= cos_sum) {
+                e.miss = GlassMiss::cone_misses;
                 return e;
             }
         }

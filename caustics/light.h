@@ -24,6 +24,15 @@ SpotCone spot_cone(double inner, double outer);
 
 struct Light;
 
+// Why a light sends no photon at the glass: none of its photons could ever
+// be a caustic one.
+enum class GlassMiss {
+    none,              // it sends photons at the glass
+    no_light,          // of no intensity or colour
+    cone_misses,       // a spot whose cone misses the glass's sphere
+    range_ends_short,  // its range ends before the glass's sphere
+};
+
 // How one light sends its photons at the glass: only there, since the camera
 // pass takes direct light itself. A point or spot light sends them into the
 // cone of directions that holds the glass's sphere; a directional light from
@@ -39,8 +48,9 @@ struct Emitter {
     Vec3 disc_centre;
     double disc_radius = 0.0;
     // The power it sends that way, white counted as 1, at most: the share of
-    // the photons it gets.
+    // the photons it gets; 0 when it misses the glass.
     double weight = 0.0;
+    GlassMiss miss = GlassMiss::none;
 };
 
 struct EmittedPhoton {
@@ -76,6 +86,7 @@ struct Light {
     double intensity = 1.0;
     SpotCone cone = spot_cone(0.0, 0.7853981633974483);  // spot only
     double range = 0.0;                                  // 0: no limit
+    int index = -1;  // in the file's lights; -1 for one that frames the scene
 
     // The share of its intensity it sends along the unit direction `towards`,
     // as the lights' glTF extension recommends: for a spot, 1 within the

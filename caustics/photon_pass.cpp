@@ -47,11 +47,17 @@ void trace_chunk(const RenderContext& context, const PhotonPassSettings& setting
                       context, photon,
                       kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position)
                 : host->trace(photon, position, stream);
-        ++result.outcomes[static_cast<int>(photon_end.outcome)];
-        if (photon_end.outcome == PhotonOutcome::landed) {
-            // A light's range dims it by the distance it lights across, as
-            // for its direct light.
-            const double range = emitter.light->landing_falloff(photon_end.position);
+        PhotonOutcome outcome = photon_end.outcome;
+        // A light's range dims it by the distance it lights across, as for
+        // its direct light; beyond it a photon has no light to store.
+        const double range = outcome == PhotonOutcome::landed
+                                 ? emitter.light->landing_falloff(photon_end.position)
+                                 : 1.0;
+        if (!(range > 0.0)) {
+            outcome = PhotonOutcome::beyond_range;
+        }
+        ++result.outcomes[static_cast<int>(outcome)];
+        if (outcome == PhotonOutcome::landed) {
             result.photons.push_back(store_photon(photon_end.position, photon_end.power * range,
                                                   photon_end.normal, photon_end.direction));
         }

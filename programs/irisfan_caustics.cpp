@@ -22,6 +22,7 @@
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"
 #include "programs/irisfan_caustics_report.h"
+#include "programs/picture_label.h"
 #include "programs/program_exit.h"
 #include "programs/program_outputs.h"
 #include "programs/program_seam.h"
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
     Scene scene;
     if (!load_gltf_scene(scene_file, &scene, &error)) {
         // The loader's message names the file.
-        return fail(error, kExitFailed);
+        return fail(
+            error + (is_built_in_scene(options.scene) ? "" : built_in_scene_hint(options.scene)),
+            kExitFailed);
     }
     SceneGlass glass;
     if (!choose_scene_glass(scene, options.glass, options.white, &glass, &error)) {
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
                           nullptr,
                           nullptr,
                           nullptr,
+                          nullptr,
                           {},
                           false,
                           {}};
@@ -146,6 +150,7 @@ int main(int argc, char** argv) {
     PassesResult irisfan;
     PassesResult reference;
     CausticDifference difference{};
+    CausticNoise noise{};
     try {
         const RenderContext context = make_render_context(scene, glass, &library);
         clock.lap("hierarchy");
@@ -164,8 +169,9 @@ int main(int argc, char** argv) {
                               default_gather_reach(context),
                               {}};
         std::string phase_words;
+        const char* render = "";
         request.progress = [&](const char* phase, int pass, uint64_t done, uint64_t total) {
-            phase_words = std::string(request.spectral ? "reference " : "") + phase;
+            phase_words = std::string(render) + phase;
             if (options.passes > 1) {
                 phase_words +=
                     ", pass " + std::to_string(pass) + " of " + std::to_string(options.passes);
@@ -179,10 +185,28 @@ int main(int argc, char** argv) {
         clock.start = std::chrono::steady_clock::now();
         if (options.reference) {
             request.spectral = true;
+            render = "reference ";
             reference = run_photon_passes(context, unlit, request);
             report.reference = &reference;
             report.phases.push_back({"reference photons", reference.photon_seconds});
             report.phases.push_back({"reference gathering", reference.gather_seconds});
+            // Each render again, from photon streams the run has not drawn
+            // on: how far apart two renders that agree would still be.
+            request.seed = pass_seed(options.seed, options.passes);
+            double again_seconds = 0.0;
+            const auto again = [&](bool spectral, const char* words) {
+                request.spectral = spectral;
+                render = words;
+                const PassesResult result = run_photon_passes(context, unlit, request);
+                again_seconds += result.photon_seconds + result.gather_seconds;
+                return caustic_radiance(result.view);
+            };
+            const std::vector<Rgb> irisfan_again = again(false, "second seed ");
+            noise = caustic_noise(caustic_radiance(irisfan.view), irisfan_again,
+                                  caustic_radiance(reference.view),
+                                  again(true, "second seed reference "));
+            report.noise = &noise;
+            report.phases.push_back({"second seeds", again_seconds});
             clock.start = std::chrono::steady_clock::now();
         }
 
@@ -194,12 +218,8 @@ int main(int argc, char** argv) {
             difference = caustic_difference(caustic_radiance(irisfan.view),
                                             caustic_radiance(reference.view));
             report.difference = &difference;
-            // Where the hues land, for the prism, whose spectrum lies along the
-            // table.
-            if (options.scene == kBuiltInScenes[0]) {
-                report.hues = compare_hue_landings(irisfan.hues, reference.hues);
-                report.has_hues = true;
-            }
+            report.hues = compare_hue_landings(irisfan.hues, reference.hues);
+            report.has_hues = report.hues.one_spectrum;
         }
         if (is_exr_name(options.out)) {
             // The scene's own light: the room's glow is for the eye, at an
@@ -215,8 +235,11 @@ int main(int argc, char** argv) {
                                            options.height, exposure);
             if (options.reference) {
                 // At the same exposure, so that the two compare as they are.
-                picture = side_by_side(picture, tone_map(view_radiance(reference.view, room),
-                                                         options.width, options.height, exposure));
+                SrgbPicture other = tone_map(view_radiance(reference.view, room), options.width,
+                                             options.height, exposure);
+                label_picture(&picture, "irisfan");
+                label_picture(&other, "reference");
+                picture = side_by_side(picture, other);
             }
             encoded = png_bytes(picture);
         }

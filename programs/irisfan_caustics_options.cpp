@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_caustics_options.h"
 
+#include "glass/edit_distance.h"
 #include "programs/glass_limits.h"
 
 namespace {
@@ -22,6 +23,24 @@ std::string with_default(const std::string& help, const std::string& range,
 }
 
 }  // namespace
+
+std::string built_in_scene_hint(const std::string& given) {
+    const std::string lower = CLI::detail::to_lower(given);
+    for (const char* scene : kBuiltInScenes) {
+        if (edit_distance(lower, scene) <= kMostEditsOfASlip) {
+            return std::string(" (did you mean the built-in scene ") + scene + "?)";
+        }
+    }
+    if (given.find_first_of("/\\.") != std::string::npos) {
+        return "";
+    }
+    std::string names;
+    const size_t count = sizeof kBuiltInScenes / sizeof kBuiltInScenes[0];
+    for (size_t k = 0; k < count; ++k) {
+        names += (k == 0 ? "" : k + 1 == count ? " and " : ", ") + std::string(kBuiltInScenes[k]);
+    }
+    return " (the built-in scenes are " + names + ")";
+}
 
 Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions* options,
                               std::string* text) {

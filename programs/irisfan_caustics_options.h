@@ -35,6 +35,12 @@ struct CausticsOptions {
     bool quiet = false;
 };
 
+// For a scene that cannot be loaded: " (did you mean the built-in scene
+// prism?)" for a name a slip from a built-in one, in any case; " (the
+// built-in scenes are prism, brilliant and sphere)" for a bare name, with no
+// folder and no extension; else nothing.
+std::string built_in_scene_hint(const std::string& given);
+
 // Reads the arguments into `options`. On help, *text is the help; on a
 // refusal, the message, which names the option and the value.
 Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions* options,

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "caustics/scene_bounds.h"
+#include "programs/counted.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
 #include "standin/printf_string.h"
@@ -25,6 +27,8 @@ const OutcomeText kOutcomeTexts[] = {
     {PhotonOutcome::bad_energy, "bad_energy", "sent on with a negative or non-finite energy"},
     {PhotonOutcome::missed_glass, "missed_glass", "missed the glass"},
     {PhotonOutcome::lost_tir, "lost_tir", "lost to total internal reflection"},
+    {PhotonOutcome::beyond_range, "beyond_range",
+     "reached a receiver after glass beyond its light's range"},
     {PhotonOutcome::other, "other", "any other"},
 };
 static_assert(sizeof kOutcomeTexts / sizeof kOutcomeTexts[0] == kPhotonOutcomeCount,
@@ -51,9 +55,8 @@ std::string photons_json(const PassesResult& result) {
 
 std::string photons_text(const char* title, const PassesResult& result) {
     std::string text;
-    text += printf_string("%s: %llu photons emitted, %llu stored\n", title,
-                          static_cast<unsigned long long>(result.emitted),
-                          static_cast<unsigned long long>(result.stored));
+    text += std::string(title) + ": " + counted(result.emitted, "photon") + " emitted, " +
+            std::to_string(result.stored) + " stored\n";
     for (const OutcomeText& words : kOutcomeTexts) {
         const uint64_t count = outcome(result, words.outcome);
         if (count > 0) {
@@ -70,6 +73,7 @@ constexpr double kMillimetres = 1000.0;
 std::string comparison_json(const CausticsReport& report) {
     std::vector<JsonMember> members = {
         {"mean_delta_e00", json_number(report.difference->mean_delta_e00, 6)},
+        {"noise_delta_e00", json_number(report.noise->mean_delta_e00, 6)},
         {"caustic_pixels", json_whole(report.difference->pixels)}};
     if (report.has_hues) {
         // Along the spectrum from red to blue, from its middle, in metres to
@@ -87,10 +91,24 @@ std::string comparison_json(const CausticsReport& report) {
 }
 
 std::string comparison_text(const CausticsReport& report) {
+    if (report.difference->pixels == 0) {
+        return "the caustics, irisfan against the reference: neither render has caustic light, "
+               "so there is nothing to compare\n";
+    }
     std::string text = printf_string(
-        "the caustics, irisfan against the reference: mean CIEDE2000 %.2f over %llu pixels\n",
-        report.difference->mean_delta_e00,
-        static_cast<unsigned long long>(report.difference->pixels));
+        "the caustics, irisfan against the reference: mean CIEDE2000 %.2f over %s\n",
+        report.difference->mean_delta_e00, counted(report.difference->pixels, "pixel").c_str());
+    // Two renders that agree still differ by their noise: the figure means
+    // something only as far as it stands above that.
+    const double floor = report.noise->mean_delta_e00;
+    text += std::isfinite(floor)
+                ? printf_string(
+                      "  its noise floor, which renders that agree would show: %.2f "
+                      "(each render against itself at another seed)\n",
+                      floor)
+                : std::string(
+                      "  its noise floor cannot be told: a render at another seed has no "
+                      "caustic light\n");
     if (!report.has_hues) {
         return text;
     }
@@ -106,9 +124,46 @@ std::string comparison_text(const CausticsReport& report) {
     return text;
 }
 
-// "1 light", "2 lights".
-std::string count_of(size_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+// Why a light sends no photon at the glass, or null when it sends some.
+const char* miss_words(GlassMiss miss) {
+    switch (miss) {
+        case GlassMiss::none:
+            return nullptr;
+        case GlassMiss::no_light:
+            return "it gives no light (an intensity or a color of 0)";
+        case GlassMiss::cone_misses:
+            return "its cone misses it";
+        case GlassMiss::range_ends_short:
+            return "its range ends before it";
+    }
+    return nullptr;
+}
+
+// Notes on what keeps the scene from having a caustic, known before the run:
+// no glass, or no light that reaches it.
+std::string no_caustic_text(const CausticsReport& report) {
+    const Scene& scene = *report.scene;
+    Sphere glass;
+    if (!glass_bounds(scene, &glass)) {
+        std::string text =
+            "  no glass: no triangle's material has KHR_materials_transmission above 0, so the "
+            "picture has no caustic\n";
+        if (report.glass_from_catalogue) {
+            text += "  --glass has no glass material to go on\n";
+        }
+        return text;
+    }
+    // A light may well be for the room alone: each is named only when none
+    // reaches the glass.
+    std::string text = "  no light reaches the glass, so the picture has no caustic:\n";
+    for (const Light& light : scene.lights) {
+        const char* why = miss_words(light.emitter(glass, scene_bounds(scene)).miss);
+        if (why == nullptr) {
+            return "";
+        }
+        text += "    light " + std::to_string(light.index) + ": " + why + "\n";
+    }
+    return text;
 }
 
 }  // namespace
@@ -116,9 +171,9 @@ std::string count_of(size_t count, const char* noun) {
 std::string scene_text(const CausticsReport& report) {
     const Scene& scene = *report.scene;
     std::string text;
-    text += "scene " + report.scene_file + ": " + count_of(scene.triangles.size(), "triangle") +
-            ", " + count_of(scene.materials.size(), "material") + ", " +
-            count_of(scene.lights.size(), "light") + "\n";
+    text += "scene " + report.scene_file + ": " + counted(scene.triangles.size(), "triangle") +
+            ", " + counted(scene.materials.size(), "material") + ", " +
+            counted(scene.lights.size(), "light") + "\n";
     if (scene.default_light) {
         text += "  the file has no light: a spot above the scene lights it\n";
     }
@@ -133,11 +188,16 @@ std::string scene_text(const CausticsReport& report) {
                               report.glass->choices[m].glass.c_str(), from_words(report).c_str());
         text += parameter_pairs(report.glass->params[m], " ") + "\n";
     }
-    return text;
+    return text + no_caustic_text(report);
 }
 
 std::string run_text(const CausticsReport& report) {
     std::string text = photons_text("irisfan", *report.irisfan);
+    if (report.irisfan->emitted > 0 && report.irisfan->stored == 0) {
+        text +=
+            "  no photon reached a receiver through the glass with light left, so the "
+            "picture has no caustic\n";
+    }
     if (report.reference != nullptr) {
         text += photons_text("reference", *report.reference);
         text += comparison_text(report);

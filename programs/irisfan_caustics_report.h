@@ -30,8 +30,9 @@ struct CausticsReport {
     const PassesResult* irisfan;
     const PassesResult* reference;        // null without --reference
     const CausticDifference* difference;  // with --reference
-    HueLandings hues;                     // with --reference, for the built-in prism:
-    bool has_hues;
+    const CausticNoise* noise;            // with --reference
+    HueLandings hues;                     // with --reference
+    bool has_hues;  // the caustic is one spectrum, whose hues are worth a table
     std::vector<PhaseTime> phases;
 };
 

@@ -18,6 +18,7 @@
 #include "prism/reference_beam.h"
 #include "prism/run_scene.h"
 #include "programs/command_line.h"
+#include "programs/counted.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_prism_options.h"
 #include "programs/irisfan_prism_report.h"

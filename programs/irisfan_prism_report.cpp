@@ -6,6 +6,7 @@
 
 #include "glass/angle.h"
 #include "prism/prism_formula.h"
+#include "programs/counted.h"
 #include "programs/irisfan_prism_reference_report.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
@@ -60,10 +61,6 @@ BandRow band_row(const RunReport& report, int band) {
     row.predicted_deg = degrees(prism_deviation(scene.apex, scene.incidence, row.entry_index));
     row.predicted_exits = std::isfinite(row.predicted_deg);
     return row;
-}
-
-std::string counted(uint64_t count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed,

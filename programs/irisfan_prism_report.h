@@ -42,9 +42,6 @@ struct BandRow {
 
 BandRow band_row(const RunReport& report, int band);
 
-// "1 photon", "2 photons".
-std::string counted(uint64_t count, const char* noun);
-
 // The table's first lines, known before the run: the photons, the seed, the
 // scene and the parameters; printed before the progress bar.
 std::string table_head_text(const SceneSetup& setup, uint64_t photons, uint64_t seed,

@@ -30,9 +30,13 @@ enum class PhotonOutcome {
     not_sent_on,
     // The shader sent it on with a negative or non-finite energy; stopped there.
     bad_energy,
+    // 3-D: met a diffuse receiver after glass only, as for `landed`, but
+    // beyond its light's range, where the light has nothing left to give:
+    // not stored.
+    beyond_range,
     // Prism: left the glass after fewer than two refractions, or along no
     // finite direction. 3-D: sent on along no direction (of no length, or
     // not finite).
     other,
 };
-constexpr int kPhotonOutcomeCount = 9;
+constexpr int kPhotonOutcomeCount = 10;

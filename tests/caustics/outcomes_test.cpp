@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "caustics/scene_bounds.h"
 #include "glass/angle.h"
 #include "standin/host_seam.h"
 #include "tests/caustics/pass_fixture.h"
@@ -39,6 +40,7 @@ struct Case {
     int max_glass_hits;
     PhotonOutcome expected;  // the outcome of (nearly) every photon that meets the ball
     double share;            // of those photons
+    double range = 0.0;      // the light's
 };
 
 TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
@@ -61,6 +63,10 @@ TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
         // Refracts with both indices 1: straight through.
         {"host-calls floor", HOST_CALLS_FLOOR_PATH, true, false, crown, 16, PhotonOutcome::landed,
          1.0},
+        // The light's range ends below the ball, 1.25 away, and above the
+        // table, 2 away: the photons reach it with no light left.
+        {"a range that ends over the table", IRISFAN_LIBRARY_PATH, true, false, crown, 16,
+         PhotonOutcome::beyond_range, 1.0, 1.6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +80,7 @@ TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
         }
         add_sphere(&scene, {0, 0, 1}, 0.25, 24, add_glass(&scene));
         scene.lights.push_back(point_light({0, 0, 2}, 10.0));
+        scene.lights.back().range = c.range;
         PassCase settings = settings_for(scene, c.glass, kPhotons);
         settings.max_glass_hits = c.max_glass_hits;
         const PhotonPassResult result = run_pass(scene, settings, bound(c.library));
@@ -98,11 +105,12 @@ TEST(PhotonOutcomes, EachPhotonEndsOnceWhereItShould) {
     }
 }
 
-// A spot whose cone misses the glass's bounding sphere sends no photon, so
-// that a light for the room alone (one lighting a backdrop, say) takes
-// nothing from the caustics: the pass is the one without it, byte for byte,
-// while a spot whose cone only grazes the sphere still takes its share.
-TEST(PhotonOutcomes, ASpotTurnedFromTheGlassSendsNone) {
+// A spot whose cone misses the glass's bounding sphere, or a light whose
+// range ends before it, sends no photon, so that a light for the room alone
+// (one lighting a backdrop, say) takes nothing from the caustics: the pass is
+// the one without it, byte for byte, while one that only reaches the sphere
+// still takes its share. Each says why it sends none.
+TEST(PhotonOutcomes, ALightThatCannotReachTheGlassSendsNone) {
     Scene scene;
     add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));
     add_sphere(&scene, {0, 0, 1}, 0.25, 24, add_glass(&scene));
@@ -112,25 +120,39 @@ TEST(PhotonOutcomes, ASpotTurnedFromTheGlassSendsNone) {
     // From (2, 0, 1), the ball's sphere subtends asin(0.25 / 2) on either
     // side of the way to it (-x).
     const double sphere = std::asin(0.25 / 2.0);
-    struct Spot {
-        Vec3 direction;
-        double outer;
-        bool takes_photons;
-    } spots[] = {
-        {{1, 0, 0}, 0.5, false},                       // turned right away
-        {{0, 0, -1}, kPi / 2 - sphere - 0.01, false},  // down, just short of it
-        {{0, 0, -1}, kPi / 2 - sphere + 0.01, true},   // down, just reaching it
+    const auto spot = [](Vec3 direction, double outer) {
+        return spot_light({2, 0, 1}, direction, 10.0, outer / 2, outer);
     };
-    for (const Spot& spot : spots) {
-        SCOPED_TRACE(spot.outer);
+    // 2 from the ball's centre, 1.75 from its sphere.
+    const auto ranged = [](double range) {
+        Light light = point_light({2, 0, 1}, 10.0);
+        light.range = range;
+        return light;
+    };
+    struct Case {
+        const char* name;
+        Light light;
+        GlassMiss miss;
+    } cases[] = {
+        {"turned right away", spot({1, 0, 0}, 0.5), GlassMiss::cone_misses},
+        {"down, just short of it", spot({0, 0, -1}, kPi / 2 - sphere - 0.01),
+         GlassMiss::cone_misses},
+        {"down, just reaching it", spot({0, 0, -1}, kPi / 2 - sphere + 0.01), GlassMiss::none},
+        {"a range just short of it", ranged(1.74), GlassMiss::range_ends_short},
+        {"a range just reaching it", ranged(1.76), GlassMiss::none},
+    };
+    Sphere glass;
+    ASSERT_TRUE(glass_bounds(scene, &glass));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.light.emitter(glass, scene_bounds(scene)).miss, c.miss);
         Scene lit = scene;
-        lit.lights.push_back(
-            spot_light({2, 0, 1}, spot.direction, 10.0, spot.outer / 2, spot.outer));
+        lit.lights.push_back(c.light);
         const PhotonPassResult both = run_pass(lit, settings_for(lit, crown, kPhotons));
         const bool same = both.photons.size() == alone.photons.size() &&
                           std::memcmp(both.photons.data(), alone.photons.data(),
                                       alone.photons.size() * sizeof(StoredPhoton)) == 0;
-        EXPECT_EQ(same, !spot.takes_photons);
+        EXPECT_EQ(same, c.miss != GlassMiss::none);
     }
 }
 

@@ -8,12 +8,17 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <stb_image.h>
+
 #include <nlohmann/json.hpp>
 
+#include "tests/caustics/gltf_fixture.h"
 #include "tests/programs/run_command.h"
 
 namespace {
@@ -68,6 +73,10 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--colour", "red"}, "--colour", 2},
         // Scene files the loader refuses: the message names the file.
         {{"DIR/missing.gltf"}, "DIR/missing.gltf", 1},
+        // A name a slip from a built-in scene's, or a bare name.
+        {{"PRISM"}, "PRISM: cannot be read (did you mean the built-in scene prism?)", 1},
+        {{"prims"}, "prims: cannot be read (did you mean the built-in scene prism?)", 1},
+        {{"cube"}, "cube: cannot be read (the built-in scenes are prism, brilliant and sphere)", 1},
         {{"DIR/broken.gltf"}, "DIR/broken.gltf", 1, {"broken.gltf"}},
         {{"DIR/short.gltf"}, "DIR/short.gltf", 1, {"short.gltf", "short.bin"}},
         {{"DIR/nan.gltf"}, "DIR/nan.gltf", 1, {"nan.gltf"}},
@@ -215,24 +224,71 @@ uint32_t png_width(const std::string& png) {
     return width;
 }
 
+// A picture as its PNG file holds it, three bytes a pixel.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
+};
+
+Pixels decode_png(const std::string& png) {
+    Pixels pixels;
+    int channels = 0;
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                                static_cast<int>(png.size()), &pixels.width,
+                                                &pixels.height, &channels, 3);
+    if (data != nullptr) {
+        pixels.rgb.assign(data, data + static_cast<size_t>(pixels.width) * pixels.height * 3);
+        stbi_image_free(data);
+    }
+    return pixels;
+}
+
 // The reference beside the render, at the same height, and for the prism
 // each pure hue of the ramp found in both, red to violet along the spectrum
 // in each: the shader's fit of the glass puts each where the glass's own
 // index does, within a millimetre along a spectrum some 3.4 mm long from red
 // to blue. Magenta, no wavelength's hue, has no place in the reference. A
 // scene without the prism's one spectrum gets the colour difference alone.
+//
+// Beside the difference, its noise floor: the sphere's glass has no
+// dispersion, so its two renders agree but for their noise, and the figure
+// lies near its floor (19.9 against 19.3); the prism's differ in their
+// colours (19.6 against 2.6). The prism's file, named by its path, is the
+// prism, and each half of the picture is labelled in its corner: light
+// letters on a dark box.
 TEST(CausticsCommand, ReferenceSitsBesideTheRenderAndPlacesTheHues) {
-    for (const char* scene : {"prism", "sphere"}) {
+    const std::string prism_file = std::string(IRISFAN_SOURCE_SCENES_DIR) + "/prism.gltf";
+    for (const std::string& scene : {std::string("prism"), std::string("sphere"), prism_file}) {
         SCOPED_TRACE(scene);
         const Written run = render({scene, "--reference"});
         EXPECT_EQ(png_width(run.png), 2u * 96u + 4u);
+        const Pixels picture = decode_png(run.png);
+        ASSERT_EQ(picture.width, 2 * 96 + 4);
+        for (int left : {0, 96 + 4}) {
+            SCOPED_TRACE(left);
+            EXPECT_EQ(picture.at(left + 1, 1)[0], 24);
+            int lit = 0;
+            for (int y = 3; y < 12; ++y) {
+                for (int x = left + 3; x < left + 40; ++x) {
+                    lit += picture.at(x, y)[0] == 200 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(lit, 20);
+        }
         const nlohmann::json reference = nlohmann::json::parse(run.json).at("reference");
         EXPECT_GT(reference.at("caustic_pixels").get<uint64_t>(), 20u);
-        EXPECT_GT(reference.at("mean_delta_e00").get<double>(), 0.0);
-        if (std::string(scene) != "prism") {
+        const double difference = reference.at("mean_delta_e00").get<double>();
+        const double floor = reference.at("noise_delta_e00").get<double>();
+        EXPECT_GT(floor, 0.0);
+        if (scene == "sphere") {
+            EXPECT_NEAR(difference / floor, 1.0, 0.15) << run.json;
             EXPECT_FALSE(reference.contains("hues")) << run.json;
             continue;
         }
+        EXPECT_GT(difference, 3.0 * floor) << run.json;
         const nlohmann::json& hues = reference.at("hues");
         const char* names[] = {"red", "yellow", "green", "cyan", "blue", "magenta"};
         ASSERT_EQ(hues.size(), 6u) << run.json;
@@ -251,6 +307,149 @@ TEST(CausticsCommand, ReferenceSitsBesideTheRenderAndPlacesTheHues) {
             }
             EXPECT_LT(std::fabs(hues[h].at("difference_m").get<double>()), 0.001);
         }
+    }
+}
+
+// Every key of the JSON, at any depth, but the phases under "seconds" and
+// the parameters under "params", which the README names elsewhere.
+void collect_keys(const nlohmann::json& value, std::set<std::string>* keys) {
+    if (value.is_array()) {
+        for (const nlohmann::json& element : value) {
+            collect_keys(element, keys);
+        }
+    }
+    if (!value.is_object()) {
+        return;
+    }
+    for (const auto& [key, member] : value.items()) {
+        keys->insert(key);
+        if (key != "seconds" && key != "params") {
+            collect_keys(member, keys);
+        }
+    }
+}
+
+// The README's paragraph on --json names each key the program writes, and
+// no other: the prism with --reference writes them all.
+TEST(CausticsCommand, ReadmeNamesEveryJsonKey) {
+    const std::string readme = read_file(IRISFAN_README_PATH);
+    const size_t begin = readme.find("`--json FILE` writes");
+    const size_t end = readme.find("the time of each phase.", begin);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::set<std::string> named;
+    const std::regex key("`([a-z0-9_]+)`");
+    for (std::sregex_iterator it(readme.begin() + static_cast<ptrdiff_t>(begin),
+                                 readme.begin() + static_cast<ptrdiff_t>(end), key),
+         last;
+         it != last; ++it) {
+        named.insert((*it)[1]);
+    }
+    std::set<std::string> written;
+    collect_keys(nlohmann::json::parse(render({"--reference"}).json), &written);
+    EXPECT_EQ(named, written);
+}
+
+// A floor, a pane of glass over it (or of the floor's own material) and a
+// point light over both, with a range (0: none): 2 from the floor, 1 from
+// the pane, whose sphere is 0.71 across.
+std::string pane_over_floor(const std::string& folder, bool glass, double range) {
+    GltfFixture f;
+    const int floor =
+        f.add_vec3_accessor({-2, 0, -2, -2, 0, 2, 2, 0, 2, -2, 0, -2, 2, 0, 2, 2, 0, -2});
+    const int pane = f.add_vec3_accessor({-0.5f, 1, -0.5f, -0.5f, 1, 0.5f, 0.5f, 1, 0.5f});
+    f.doc["materials"] = {
+        {{"name", "floor"}},
+        {{"name", "pane"},
+         {"extensions",
+          {{"KHR_materials_transmission", {{"transmissionFactor", glass ? 1 : 0}}}}}}};
+    f.add_node({{"mesh", f.add_mesh(floor, -1, -1, 0)}});
+    f.add_node({{"mesh", f.add_mesh(pane, -1, -1, 1)}});
+    nlohmann::json light = {{"type", "point"}, {"intensity", 10}};
+    if (range > 0.0) {
+        light["range"] = range;
+    }
+    f.doc["extensionsUsed"] = {"KHR_lights_punctual", "KHR_materials_transmission"};
+    f.doc["extensions"] = {{"KHR_lights_punctual", {{"lights", {light}}}}};
+    f.add_node(
+        {{"translation", {0, 2, 0}}, {"extensions", {{"KHR_lights_punctual", {{"light", 0}}}}}});
+    return write_fixture(f, folder, "pane", GltfForm::external_buffer);
+}
+
+// A render with no caustic says why, and goes on: the picture is the scene
+// lit. Photons that reach the floor beyond their light's range carry no
+// light and are not stored.
+TEST(CausticsCommand, NoCausticSaysWhy) {
+    struct Case {
+        const char* name;
+        bool glass;
+        double range;
+        std::vector<std::string> more;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"no glass",
+         false,
+         0.0,
+         {},
+         {"  no glass: no triangle's material has KHR_materials_transmission above 0, so the "
+          "picture has no caustic\n"}},
+        {"--glass with no glass",
+         false,
+         0.0,
+         {"--glass", "crown"},
+         {"  --glass has no glass material to go on\n"}},
+        {"no glass, compared",
+         false,
+         0.0,
+         {"--reference"},
+         {"neither render has caustic light, so there is nothing to compare\n"}},
+        {"a range short of the glass",
+         true,
+         0.25,
+         {},
+         {"  no light reaches the glass, so the picture has no caustic:\n"
+          "    light 0: its range ends before it\n"}},
+        {"a range that ends over the floor",
+         true,
+         1.5,
+         {},
+         {"irisfan: 1000 photons emitted, 0 stored\n",
+          "  reached a receiver after glass beyond its light's range: ",
+          "  no photon reached a receiver through the glass with light left, so the picture has "
+          "no caustic\n"}},
+        {"one photon", true, 0.0, {"--photons", "1"}, {"irisfan: 1 photon emitted, "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = make_temporary_folder();
+        std::vector<std::string> arguments = {pane_over_floor(folder, c.glass, c.range),
+                                              "--size",
+                                              "32x18",
+                                              "--out",
+                                              folder + "/out.png",
+                                              "--json",
+                                              folder + "/out.json"};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        if (std::find(c.more.begin(), c.more.end(), "--photons") == c.more.end()) {
+            arguments.insert(arguments.end(), {"--photons", "1000"});
+        }
+        const CommandResult run = run_command(IRISFAN_CAUSTICS_PATH, arguments);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        for (const std::string& words : c.says) {
+            EXPECT_NE(run.out.find(words), std::string::npos) << words << "\n" << run.out;
+        }
+        const nlohmann::json photons =
+            nlohmann::json::parse(read_file(folder + "/out.json")).at("photons");
+        if (c.range == 1.5) {
+            // Those that miss the pane meet the floor first.
+            const nlohmann::json& outcomes = photons.at("outcomes");
+            EXPECT_EQ(photons.at("stored"), 0u);
+            EXPECT_GT(outcomes.at("beyond_range").get<uint64_t>(), 100u);
+            EXPECT_EQ(outcomes.at("beyond_range").get<uint64_t>() +
+                          outcomes.at("absorbed").get<uint64_t>(),
+                      1000u);
+        }
+        remove_folder(folder);
     }
 }
 

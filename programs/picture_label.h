@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: Apache-2.0
+// A label in a picture's top left corner, light on a dark box, so that it
+// reads on a white table as on a black room: which render each half of a
+// comparison is.
+#pragma once
+
+#include <string>
+
+#include "caustics/srgb_picture.h"
+
+void label_picture(SrgbPicture* picture, const std::string& label);
