@@ -62,6 +62,7 @@ void CausticsHost::meet_glass(const CausticsState* parent, const SurfaceMet& met
     state.position = met.position;
     state.incoming = direction;
     state.normal = shading_normal(triangle, met.hit);
+    state.face = face_normal(triangle);
     state.hits = parent != nullptr ? parent->hits + 1 : 1;
     end_.outcome = PhotonOutcome::not_sent_on;
     context_.library->irisfan(
@@ -123,7 +124,8 @@ HostBoolean CausticsHost::photon_transmission_specular(const Color* energy,
         return 1;
     }
     const Vec3 along = given * (1.0 / size);
-    const SurfaceMet met = next_surface(context_, {from->position, along}, context_.leave_distance);
+    const SurfaceMet met =
+        next_surface(context_, spawn_ray(context_, from->position, from->face, along), 0.0);
     if (met.kind == SurfaceMet::nothing) {
         end_.outcome = PhotonOutcome::left_scene;
     } else if (met.kind == SurfaceMet::receiver) {

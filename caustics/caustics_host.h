@@ -29,6 +29,7 @@ struct CausticsState {
     Vec3 position;   // where the photon meets the surface
     Vec3 incoming;   // its unit direction of arrival
     Vec3 normal;     // the surface's unit shading normal there, as the mesh has it
+    Vec3 face;       // its geometric unit normal, which rays spawned there leave by
     int hits;        // glass hits of this photon so far, this one included
     bool reflected;  // mi_refraction_dir found total internal reflection here
     bool sent_on;    // the shader sent the photon on from here

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "caustics/render_context.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "caustics/scene_bounds.h"
@@ -10,8 +9,6 @@ namespace {
 
 // Spawned rays start this share of the scene's size off the surface.
 constexpr double kOffsetShare = 1e-6;
-// A photon leaving a surface skips this share of the scene's size.
-constexpr double kLeaveShare = 1e-9;
 
 double scene_size(const Scene& scene) {
     Bounds3 box;
@@ -39,14 +36,12 @@ RenderContext make_render_context(const Scene& scene, const SceneGlass& glass,
                           std::vector<ShaderDescriptor>(materials),
                           scene_size(scene),
                           0.0,
-                          0.0,
                           scene_bounds(scene),
                           false,
                           {},
                           {},
                           kDefaultMaxGlassHits};
     context.ray_offset = kOffsetShare * context.size;
-    context.leave_distance = kLeaveShare * std::max(1.0, context.scene_sphere.radius);
     context.has_glass = glass_bounds(scene, &context.glass_sphere);
     if (context.has_glass) {
         context.lights = choose_among(scene, context.glass_sphere, context.scene_sphere);

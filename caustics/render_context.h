@@ -35,8 +35,6 @@ struct RenderContext {
     double size;
     // How far off a surface a ray spawned there starts (spawn_ray).
     double ray_offset;
-    // A photon leaving a surface ignores hits nearer than this.
-    double leave_distance;
     Sphere scene_sphere;  // about all the triangles
     bool has_glass;
     Sphere glass_sphere;  // about the glass triangles, when there are any

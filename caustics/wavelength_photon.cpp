@@ -17,9 +17,8 @@ PhotonEnd trace_wavelength_photon(const RenderContext& context, const EmittedPho
     // surface an even number of times, and leaves it by an odd one.
     std::vector<uint32_t> inside;
     Ray ray{photon.origin, photon.direction};
-    double t_min = 0.0;
     for (int hits = 0;; ++hits) {
-        const SurfaceMet met = next_surface(context, ray, t_min);
+        const SurfaceMet met = next_surface(context, ray, 0.0);
         if (met.kind == SurfaceMet::nothing) {
             return {PhotonOutcome::left_scene, {}, {}, {}, {}};
         }
@@ -44,7 +43,6 @@ PhotonEnd trace_wavelength_photon(const RenderContext& context, const EmittedPho
                 inside.erase(in);
             }
         }
-        ray = {met.position, normalize(out)};
-        t_min = context.leave_distance;
+        ray = spawn_ray(context, met.position, face_normal(triangle), normalize(out));
     }
 }
