@@ -4,17 +4,21 @@
 #include "caustics/portable_trig.h"
 
 CameraFrame camera_frame(const Camera& camera, int width, int height) {
-    const double half_height = portable_tan(camera.yfov / 2.0);
+    // The view's height is the camera's; its width is the picture's shape.
+    const double half_height = camera.orthographic ? camera.ymag : portable_tan(camera.yfov / 2.0);
     return {camera.position,
             camera.forward,
             normalize(cross(camera.forward, camera.up)),
             camera.up,
             half_height * width / height,
-            half_height};
+            half_height,
+            camera.orthographic};
 }
 
 Ray camera_ray(const CameraFrame& frame, double u, double v) {
-    return {frame.position,
-            normalize(frame.forward + frame.right * ((2.0 * u - 1.0) * frame.half_width) +
-                      frame.up * ((1.0 - 2.0 * v) * frame.half_height))};
+    const double x = (2.0 * u - 1.0) * frame.half_width, y = (1.0 - 2.0 * v) * frame.half_height;
+    if (frame.orthographic) {
+        return {frame.position + frame.right * x + frame.up * y, frame.forward};
+    }
+    return {frame.position, normalize(frame.forward + frame.right * x + frame.up * y)};
 }

@@ -11,8 +11,9 @@ struct CameraFrame {
     Vec3 forward;
     Vec3 right;
     Vec3 up;
-    double half_width;  // of the picture at unit distance
+    double half_width;  // of the picture at unit distance; orthographic: of the view
     double half_height;
+    bool orthographic;  // parallel rays, from the view's plane
 };
 
 CameraFrame camera_frame(const Camera& camera, int width, int height);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// A perspective camera, checked and placed.
+// A perspective or orthographic camera, checked and placed.
 #include "caustics/gltf_cameras.h"
 
+#include <cmath>
 #include <string>
 
 #include "caustics/gltf_refusal.h"
@@ -9,14 +10,25 @@
 
 Camera camera_from(const tinygltf::Camera& c, int index, const Mat4& world) {
     std::string name = "camera " + std::to_string(index);
-    const tinygltf::PerspectiveCamera& p = c.perspective;
-    if (!(p.yfov > 0.0 && p.yfov < kPi))
-        refuse(name + " has a yfov that is not between 0 and pi");
-    if (!(p.aspectRatio >= 0.0) || !std::isfinite(p.aspectRatio))
-        refuse(name + " has an aspectRatio that is not a positive number");
     Camera out;
-    out.yfov = p.yfov;
-    out.aspect_ratio = p.aspectRatio;
+    out.index = index;
+    out.name = c.name.empty() ? name : c.name;
+    if (c.type == "orthographic") {
+        const tinygltf::OrthographicCamera& o = c.orthographic;
+        if (!(o.xmag > 0.0) || !std::isfinite(o.xmag) || !(o.ymag > 0.0) || !std::isfinite(o.ymag))
+            refuse(name + " has an xmag or ymag that is not a positive number");
+        out.orthographic = true;
+        out.xmag = o.xmag;
+        out.ymag = o.ymag;
+    } else {
+        const tinygltf::PerspectiveCamera& p = c.perspective;
+        if (!(p.yfov > 0.0 && p.yfov < kPi))
+            refuse(name + " has a yfov that is not between 0 and pi");
+        if (!(p.aspectRatio >= 0.0) || !std::isfinite(p.aspectRatio))
+            refuse(name + " has an aspectRatio that is not a positive number");
+        out.yfov = p.yfov;
+        out.aspect_ratio = p.aspectRatio;
+    }
     out.position = transform_point(world, {0, 0, 0});
     Vec3 forward = transform_direction(world, {0, 0, -1});
     Vec3 up = transform_direction(world, {0, 1, 0});

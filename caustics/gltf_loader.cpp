@@ -4,6 +4,7 @@
 // count and number checked before use.
 #include "caustics/gltf_loader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -40,10 +41,9 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
     };
     std::vector<Placed> primitives;
     std::vector<MeshInstances> placements(nodes.size());
+    std::vector<bool> camera_placed(model.cameras.size(), false);
     uint64_t triangle_count = 0;
     bool uses_default_material = false;
-    int camera_index = -1;
-    const PlacedNode* camera_node = nullptr;
     for (size_t n = 0; n < nodes.size(); ++n) {
         const PlacedNode& placed = nodes[n];
         const tinygltf::Node& node = model.nodes[placed.index];
@@ -74,11 +74,11 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
             if (static_cast<size_t>(node.camera) >= model.cameras.size())
                 refuse(name + " names camera " + std::to_string(node.camera) +
                        ", which does not exist");
-            // The file's first perspective camera: the lowest index any node places.
-            if (model.cameras[node.camera].type == "perspective" &&
-                (camera_index < 0 || node.camera < camera_index)) {
-                camera_index = node.camera;
-                camera_node = &placed;
+            // A camera two nodes place is where the first puts it.
+            if (!camera_placed[node.camera]) {
+                camera_placed[node.camera] = true;
+                scene->cameras.push_back(
+                    camera_from(model.cameras[node.camera], node.camera, placed.world));
             }
         }
     }
@@ -96,9 +96,17 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
                           nodes[p.node].index, &scene->triangles);
     }
 
-    if (camera_node)
-        scene->camera = camera_from(model.cameras[camera_index], camera_index, camera_node->world);
-    add_default_framing(scene, camera_node != nullptr);
+    // The file's first perspective camera (else its first camera) sees the
+    // picture unless another is chosen.
+    std::sort(scene->cameras.begin(), scene->cameras.end(),
+              [](const Camera& a, const Camera& b) { return a.index < b.index; });
+    auto first = std::find_if(scene->cameras.begin(), scene->cameras.end(),
+                              [](const Camera& c) { return !c.orthographic; });
+    if (first == scene->cameras.end())
+        first = scene->cameras.begin();
+    if (first != scene->cameras.end())
+        scene->camera = *first;
+    add_default_framing(scene, !scene->cameras.empty());
 }
 
 // Loads from the file's bytes, or from the file itself when bytes is null.

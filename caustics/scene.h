@@ -29,13 +29,19 @@ struct Material {
     Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear
 };
 
-// A perspective camera.
+// A perspective camera, or an orthographic one.
 struct Camera {
+    std::string name;  // the file's name for it, or "camera N"; empty for the default
+    int index = -1;    // in the file's cameras; -1 for the default
     Vec3 position;
     Vec3 forward{0, 0, -1};     // unit
     Vec3 up{0, 1, 0};           // unit, at right angles to forward
     double yfov = 0.8;          // radians
     double aspect_ratio = 0.0;  // 0: the picture's
+    // Orthographic: parallel rays over a view from -xmag to xmag across and
+    // -ymag to ymag up.
+    bool orthographic = false;
+    double xmag = 1.0, ymag = 1.0;
 };
 
 struct Scene {
@@ -43,7 +49,8 @@ struct Scene {
     std::vector<Triangle> triangles;
     std::vector<Material> materials;
     std::vector<Light> lights;
-    Camera camera;
+    Camera camera;                // the one the picture is seen by
+    std::vector<Camera> cameras;  // every camera the nodes place, by index in the file
     bool default_light = false;   // the file had no light: one that frames the scene
     bool default_camera = false;  // the file had no camera: one that frames the scene
 };

@@ -16,18 +16,6 @@ std::string number(double value) {
 
 // A value as given, in the fewest digits that read back as it: an n_d of
 // 1.0000001 is not the 1 that %g would make of it.
-// A number as the user or the file gave it: the shortest digits that read
-// back. One that is exactly a 32-bit float, as a file written from floats
-// gives it, is shown by the float's digits: 1.52, not 1.5199999809265137.
-std::string given_number(double value) {
-    char text[32];
-    const float single = static_cast<float>(value);
-    if (static_cast<double>(single) == value) {
-        return std::string(text, std::to_chars(text, text + sizeof text, single).ptr);
-    }
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
-
 GlassVerdict fail(std::string* error, const std::string& message,
                   GlassVerdict::Refused refused = GlassVerdict::value) {
     if (error != nullptr) {
@@ -236,6 +224,18 @@ GlassVerdict choose_boosts(const GlassRequest& request, GlassChoice* choice, std
 }
 
 }  // namespace
+
+// A number as the user or the file gave it: the shortest digits that read
+// back. One that is exactly a 32-bit float, as a file written from floats
+// gives it, is shown by the float's digits: 1.52, not 1.5199999809265137.
+std::string given_number(double value) {
+    char text[32];
+    const float single = static_cast<float>(value);
+    if (static_cast<double>(single) == value) {
+        return std::string(text, std::to_chars(text, text + sizeof text, single).ptr);
+    }
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 std::string gltf_glass_name(double ior, double dispersion) {
     return "gltf: ior " + given_number(ior) + ", dispersion " + given_number(dispersion);

@@ -100,6 +100,11 @@ GlassVerdict choose_glass(const GlassRequest& request, GlassChoice* choice, std:
 // What a glTF material's glass is called: "gltf: ior 1.5, dispersion 0.3".
 std::string gltf_glass_name(double ior, double dispersion);
 
+// A number as the user or a file gave it: the shortest digits that read back;
+// one that is exactly a 32-bit float by the float's digits (1.52, not
+// 1.5199999809265137), as a file written from floats means it.
+std::string given_number(double value);
+
 // The glass of a glTF material (its KHR_materials_ior and
 // KHR_materials_dispersion), by the default choice of indices and balanced to
 // white K, as choose_glass gives it: the five parameters, the name, and the

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "caustics/camera_choice.h"
 #include "caustics/camera_pass.h"
 #include "caustics/caustic_difference.h"
 #include "caustics/caustic_gather.h"
@@ -19,6 +20,7 @@
 #include "caustics/srgb_picture.h"
 #include "glass/glass_params.h"
 #include "prism/progress.h"
+#include "programs/camera_picture.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"
 #include "programs/irisfan_caustics_report.h"
@@ -92,6 +94,12 @@ int main(int argc, char** argv) {
         return fail(
             error + (is_built_in_scene(options.scene) ? "" : built_in_scene_hint(options.scene)),
             kExitFailed);
+    }
+    if (!options.camera.empty() && !choose_camera(&scene, options.camera, &error)) {
+        return fail(scene_file + ": --camera \"" + options.camera + "\": " + error, kExitFailed);
+    }
+    if (!options.size_given) {
+        picture_size_for(scene.camera, &options.width, &options.height);
     }
     SceneGlass glass;
     if (!choose_scene_glass(scene, options.glass, options.white, &glass, &error)) {

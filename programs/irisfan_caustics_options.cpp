@@ -75,11 +75,20 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
            "--size",
            [options](const std::string& given) {
                read_picture_size(given, &options->width, &options->height);
+               options->size_given = true;
            },
-           "the picture's size in pixels, each " + range_text(kSizeRange) + " (default " +
-               std::to_string(kDefaultWidth) + "x" + std::to_string(kDefaultHeight) + ")")
+           "the picture's size in pixels, each " + range_text(kSizeRange) +
+               " (default: the camera's aspect ratio, " + std::to_string(kDefaultWidth) +
+               " wide unless the height would pass " + std::to_string(kSizeRange.most) + "; " +
+               std::to_string(kDefaultWidth) + "x" + std::to_string(kDefaultHeight) +
+               " for a camera of no aspect ratio). A size of another shape keeps the camera's "
+               "vertical field of view")
         ->type_name("WxH")
         ->check(picture_size());
+    app.add_option("--camera", options->camera,
+                   "the scene's camera to see it by, by its index in the file or its name "
+                   "(default: the file's first perspective camera)")
+        ->type_name("NAME|INDEX");
     app.add_option("--threads", options->threads,
                    with_default("threads to trace on", range_text(kThreadRange),
                                 "one for each core it may use"))

@@ -26,7 +26,9 @@ struct CausticsOptions {
     int passes = 1;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    unsigned threads = 0;  // 0: threads_to_run() chooses
+    bool size_given = false;  // else the camera's shape decides the size
+    std::string camera;       // --camera NAME|INDEX; empty: the file's first
+    unsigned threads = 0;     // 0: threads_to_run() chooses
     uint64_t seed = 1;
     std::string out = "caustics.png";
     std::optional<std::string> json;  // none unless given; given empty, refused

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "caustics/scene_bounds.h"
+#include "glass/glass_params.h"
+#include "programs/camera_picture.h"
 #include "programs/counted.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
@@ -177,8 +179,24 @@ std::string scene_text(const CausticsReport& report) {
     if (scene.default_light) {
         text += "  the file has no light: a spot above the scene lights it\n";
     }
+    const Camera& camera = scene.camera;
     if (scene.default_camera) {
         text += "  the file has no camera: one that frames the scene looks at it\n";
+    } else if (camera.orthographic) {
+        text += "  seen by camera " + std::to_string(camera.index) + " \"" + camera.name +
+                "\": orthographic, xmag " + given_number(camera.xmag) + ", ymag " +
+                given_number(camera.ymag) + "\n";
+    } else {
+        text += "  seen by camera " + std::to_string(camera.index) + " \"" + camera.name +
+                "\": perspective, yfov " + given_number(camera.yfov) +
+                (camera.aspect_ratio > 0.0 ? ", aspect ratio " + given_number(camera.aspect_ratio)
+                                           : std::string()) +
+                "\n";
+    }
+    if (shape_differs(camera, report.width, report.height)) {
+        text += printf_string(
+            "  the picture, %dx%d, is not of the camera's shape: its %s is kept\n", report.width,
+            report.height, camera.orthographic ? "ymag" : "vertical field of view");
     }
     for (size_t m = 0; m < scene.materials.size(); ++m) {
         if (!scene.materials[m].glass) {
@@ -238,6 +256,11 @@ std::string json_text(const CausticsReport& report) {
         {"lights", json_whole(scene.lights.size())},
         {"default_light", scene.default_light ? "true" : "false"},
         {"default_camera", scene.default_camera ? "true" : "false"},
+        {"camera",
+         scene.default_camera
+             ? "null"
+             : json_object({{"index", json_whole(static_cast<uint64_t>(scene.camera.index))},
+                            {"name", json_string(scene.camera.name)}})},
         {"glass", json_array_of_lines(glasses)},
         {"photons_per_pass", json_whole(report.photons)},
         {"passes", json_whole(static_cast<uint64_t>(report.passes))},
