@@ -20,16 +20,6 @@ struct Case {
     double x0, x1, y0, y1;
 };
 
-// The irradiance the light gives the table (z = 0) at (x, y).
-double irradiance(const Light& light, double x, double y) {
-    if (light.kind == LightKind::directional) {
-        return light.intensity * -light.direction.z;
-    }
-    const Vec3 to_light = light.position - Vec3{x, y, 0.0};
-    const double r = length(to_light);
-    return light.intensity * (to_light.z / r) / (r * r);
-}
-
 TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
     const double tilt = radians(30.0);
     const Case cases[] = {
@@ -79,8 +69,8 @@ TEST(ClearGlass, CausticIsTheLightThatFallsThrough) {
                 constexpr int kSub = 16;
                 for (int a = 0; a < kSub; ++a) {
                     for (int b = 0; b < kSub; ++b) {
-                        expected += irradiance(c.light, c.x0 + wx * (i + (a + 0.5) / kSub),
-                                               c.y0 + wy * (j + (b + 0.5) / kSub));
+                        expected += table_irradiance(c.light, c.x0 + wx * (i + (a + 0.5) / kSub),
+                                                     c.y0 + wy * (j + (b + 0.5) / kSub));
                     }
                 }
                 expected /= kSub * kSub;

@@ -22,9 +22,7 @@ constexpr double kCandela = 20.0;
 
 // The table's irradiance at (x, y, 0).
 double irradiance(double x, double y) {
-    const Vec3 to_light = kLight - Vec3{x, y, 0.0};
-    const double r = length(to_light);
-    return kCandela * (to_light.z / r) / (r * r);
+    return table_irradiance(point_light(kLight, kCandela), x, y);
 }
 
 // The irradiance as the kernel of radius r sees it about (x, y): its mean

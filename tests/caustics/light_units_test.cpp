@@ -81,8 +81,11 @@ TEST(LightUnits, CandelaAndLuxGiveTheirIrradiance) {
         EXPECT_NEAR(direct_irradiance(scene, bvh, {-1, 0, 0}, {0, 0, 1}, 1e-9).g,
                     c.directional ? 20.0 : 20.0 / std::pow(2.0, 1.5), 1e-12);
 
-        // The photons' power on the patch, over its area; expected I z / r^3
-        // averaged over it by the midpoint rule.
+        // The photons' power on the patch, over its area; expected the light's
+        // irradiance, as the test states the light, averaged over the patch by
+        // the midpoint rule.
+        const Light light =
+            c.directional ? directional_light({0, 0, -1}, 20.0) : point_light({0, 0, 1}, 20.0);
         const PhotonPassResult pass = run_pass(scene, settings_for(scene, clear_glass(), 300000));
         double power = 0.0, squares = 0.0;
         for (const StoredPhoton& photon : pass.photons) {
@@ -97,11 +100,8 @@ TEST(LightUnits, CandelaAndLuxGiveTheirIrradiance) {
         constexpr int kSteps = 20;
         for (int i = 0; i < kSteps; ++i) {
             for (int j = 0; j < kSteps; ++j) {
-                const Vec3 to_light =
-                    Vec3{0, 0, 1} - Vec3{kX0 + (kX1 - kX0) * (i + 0.5) / kSteps,
-                                         kY0 + (kY1 - kY0) * (j + 0.5) / kSteps, 0};
-                const double r = length(to_light);
-                expected += c.directional ? 20.0 : 20.0 * to_light.z / (r * r * r);
+                expected += table_irradiance(light, kX0 + (kX1 - kX0) * (i + 0.5) / kSteps,
+                                             kY0 + (kY1 - kY0) * (j + 0.5) / kSteps);
             }
         }
         expected /= kSteps * kSteps;

@@ -104,6 +104,15 @@ Light directional_light(Vec3 direction, double lux) {
     return light;
 }
 
+double table_irradiance(const Light& light, double x, double y) {
+    if (light.kind == LightKind::directional) {
+        return light.intensity * -light.direction.z;
+    }
+    const Vec3 to_light = light.position - Vec3{x, y, 0.0};
+    const double r = length(to_light);
+    return light.intensity * (to_light.z / r) / (r * r);
+}
+
 Scene clear_slab_scene(const Light& light) {
     Scene scene;
     add_table(&scene, 0.0, 4.0, add_diffuse(&scene, {1, 1, 1}));

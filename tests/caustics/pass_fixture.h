@@ -31,6 +31,11 @@ Light point_light(Vec3 position, double candela);
 Light spot_light(Vec3 position, Vec3 direction, double candela, double inner, double outer);
 Light directional_light(Vec3 direction, double lux);
 
+// The irradiance the light gives the table (z = 0, facing up) at (x, y),
+// with nothing in the way: I cos(theta) / r^2 of a point light (or a spot
+// within its inner cone), E cos(theta) of a directional one.
+double table_irradiance(const Light& light, double x, double y);
+
 // A white table at z = 0, 8 across, under a slab of glass from (-0.3, -0.3,
 // 0.2) to (0.3, 0.3, 0.3), lit by the light. A point light at (0, 0, 1) sees
 // |x|, |y| < 0.36 of the table through the slab alone (its bottom face's

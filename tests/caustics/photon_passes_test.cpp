@@ -40,9 +40,9 @@ struct ClearSlabRender {
         const std::vector<Rgb> caustic = caustic_radiance(result.view);
         double sum = 0.0;
         for (const CausticPoint& point : result.view.points) {
-            const Vec3 to_light = kLight - Vec3{point.position[0], point.position[1], 0.0};
-            const double r = length(to_light);
-            const double expected = kCandela * to_light.z / (r * r * r) / kPi;
+            const double expected = table_irradiance(point_light(kLight, kCandela),
+                                                     point.position[0], point.position[1]) /
+                                    kPi;
             const double share = caustic[point.pixel].g / expected - 1.0;
             sum += share * share;
         }
