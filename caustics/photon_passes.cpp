@@ -21,7 +21,7 @@ uint64_t pass_seed(uint64_t seed, int pass) {
 }
 
 GatherReach default_gather_reach(const RenderContext& context) {
-    return {2.0 * context.scene_sphere.radius * kReachShare, kNearestPhotons};
+    return {context.size * kReachShare, kNearestPhotons};
 }
 
 PassesResult run_photon_passes(const RenderContext& context, const CameraView& unlit,

@@ -10,16 +10,6 @@ namespace {
 // Spawned rays start this share of the scene's size off the surface.
 constexpr double kOffsetShare = 1e-6;
 
-double scene_size(const Scene& scene) {
-    Bounds3 box;
-    for (const Triangle& triangle : scene.triangles) {
-        for (const Vec3& p : triangle.p) {
-            box.grow(p);
-        }
-    }
-    return box.empty() ? 1.0 : length(box.diagonal());
-}
-
 }  // namespace
 
 RenderContext make_render_context(const Scene& scene, const SceneGlass& glass,
@@ -34,7 +24,7 @@ RenderContext make_render_context(const Scene& scene, const SceneGlass& glass,
                           library,
                           build_bvh(scene.triangles),
                           std::vector<ShaderDescriptor>(materials),
-                          scene_size(scene),
+                          scene_size(box_of(scene.triangles)),
                           0.0,
                           scene_bounds(scene),
                           false,

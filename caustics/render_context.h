@@ -31,7 +31,7 @@ struct RenderContext {
     // One per material: the descriptor the library runs it by (connection
     // offset 0: no parameter is connected).
     std::vector<ShaderDescriptor> descriptors;
-    // The scene's size: its box's diagonal (1 for a scene of no triangles).
+    // The scene's size (scene_size), which offsets and reaches are shares of.
     double size;
     // How far off a surface a ray spawned there starts (spawn_ray).
     double ray_offset;

@@ -34,6 +34,21 @@ Sphere bounds_of(const Scene& scene, bool glass_only) {
 
 }  // namespace
 
+Bounds3 box_of(const std::vector<Triangle>& triangles) {
+    Bounds3 box;
+    for (const Triangle& triangle : triangles) {
+        for (const Vec3& p : triangle.p) {
+            box.grow(p);
+        }
+    }
+    return box;
+}
+
+double scene_size(const Bounds3& box) {
+    const double diagonal = box.empty() ? 0.0 : length(box.diagonal());
+    return diagonal > 0.0 ? diagonal : 1.0;
+}
+
 bool glass_bounds(const Scene& scene, Sphere* bounds) {
     const bool any =
         std::any_of(scene.triangles.begin(), scene.triangles.end(),

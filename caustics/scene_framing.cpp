@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
+
+#include "caustics/scene_bounds.h"
 
 namespace {
 
@@ -23,18 +24,13 @@ struct Bounds {
     double radius;
 };
 
+// The sphere about the scene's box: half its size across.
 Bounds bounds_of(const std::vector<Triangle>& triangles) {
-    double inf = std::numeric_limits<double>::infinity();
-    Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
-    for (const Triangle& t : triangles)
-        for (const Vec3& p : t.p) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
-    if (triangles.empty())
+    const Bounds3 box = box_of(triangles);
+    if (box.empty())
         return {{0, 0, 0}, 1.0};
-    double radius = 0.5 * length(hi - lo);
-    return {(lo + hi) * 0.5, radius > 0.0 ? radius : 1.0};
+    const double diagonal = length(box.diagonal());
+    return {box.centre(), diagonal > 0.0 ? 0.5 * scene_size(box) : 1.0};
 }
 
 // In front of the scene and above it, its bounding sphere just inside the
