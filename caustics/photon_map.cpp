@@ -43,6 +43,12 @@ using PhotonTree =
 
 }  // namespace
 
+// Up to 32 photons a leaf of the tree: its nodes then take about 3 bytes a
+// photon beside the 24 of the record and the 4 of the tree's index, where 16
+// took about 6, and a gather is as fast (the photons found do not depend on
+// it).
+constexpr size_t kLeafPhotons = 32;
+
 // The tree keeps the address of the photons, which therefore live beside it
 // and never move.
 struct PhotonIndex {
@@ -52,7 +58,7 @@ struct PhotonIndex {
     explicit PhotonIndex(std::vector<StoredPhoton> stored)
         : photons(std::move(stored)),
           positions{&photons},
-          tree(3, positions, nanoflann::KDTreeSingleIndexAdaptorParams(16)) {}
+          tree(3, positions, nanoflann::KDTreeSingleIndexAdaptorParams(kLeafPhotons)) {}
 };
 
 PhotonMap build_photon_map(std::vector<StoredPhoton> photons) {
