@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "caustics/gltf_refusal.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ bool among(const std::vector<std::string>& names, const std::string& name) {
 void check_required_extensions(const std::vector<std::string>& required) {
     for (const std::string& name : required) {
         if (among(undecodable_extensions, name))
-            refuse("requires the extension " + name +
+            refuse("requires the extension " + one_line(name) +
                    ", a compressed form this build cannot decode");
         if (!among(supported_extensions, name))
-            refuse("requires the extension " + name + ", which is not supported");
+            refuse("requires the extension " + one_line(name) + ", which is not supported");
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <utility>
@@ -12,10 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "caustics/gltf_document_rules.h"
 #include "caustics/gltf_extensions.h"
 #include "caustics/gltf_refusal.h"
+#include "standin/quoted.h"
 
 namespace {
+
+// The most of the parser's message shown: it may quote the file.
+constexpr size_t kMostParserMessage = 200;
 
 // Deeper JSON than any glTF file needs; tinygltf copies extensions and extras
 // recursively, so a hostile file could otherwise exhaust the stack.
@@ -48,7 +54,26 @@ bool stays_inside_folder(const std::string& relative) {
 struct FolderAccess {
     std::string prefix;   // the glTF file's folder with its trailing '/'
     std::string refused;  // the first URI refused, for the message
+    // The first URI inside the folder that names no file to read, and what
+    // it names instead.
+    std::string unreadable;
+    std::string unreadable_why;
 };
+
+// Why the path names no file to read whole ("is a folder, not a file"), or
+// empty when it does. A folder would be read as gigabytes of nothing, and a
+// FIFO or a device would never end.
+std::string not_a_file(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || status.type() == std::filesystem::file_type::not_found)
+        return "";  // left to the reading, which says it cannot
+    if (status.type() == std::filesystem::file_type::directory)
+        return "is a folder, not a file";
+    if (status.type() != std::filesystem::file_type::regular)
+        return "is not a regular file (a device, a FIFO or a socket)";
+    return "";
+}
 
 // The part of path after the folder, or false if it is not under the folder
 // or leaves it (noted in access->refused).
@@ -63,11 +88,26 @@ bool inside(const std::string& path, FolderAccess* access, std::string* relative
     return false;
 }
 
+// Whether the name is of a file to read. Nothing is opened before its kind
+// is known: opening a FIFO waits for a writer.
+// False, noted in access->unreadable, when the path names no file to read.
+bool names_a_file(const std::string& path, const std::string& relative, FolderAccess* access) {
+    const std::string why = not_a_file(path);
+    if (why.empty())
+        return true;
+    if (access->unreadable.empty()) {
+        access->unreadable = relative;
+        access->unreadable_why = why;
+    }
+    return false;
+}
+
 bool file_exists(const std::string& path, void* user) {
     std::string relative;
-    if (!inside(path, static_cast<FolderAccess*>(user), &relative))
+    FolderAccess* access = static_cast<FolderAccess*>(user);
+    if (!inside(path, access, &relative))
         return false;
-    return std::ifstream(path, std::ios::binary).good();
+    return names_a_file(path, relative, access) && std::ifstream(path, std::ios::binary).good();
 }
 
 std::string expand_nothing(const std::string& path, void*) {
@@ -88,8 +128,13 @@ bool read_bytes(const std::string& path, std::vector<unsigned char>* out) {
 bool read_whole_file(std::vector<unsigned char>* out, std::string* err, const std::string& path,
                      void* user) {
     std::string relative;
-    if (!inside(path, static_cast<FolderAccess*>(user), &relative)) {
+    FolderAccess* access = static_cast<FolderAccess*>(user);
+    if (!inside(path, access, &relative)) {
         *err = "outside the glTF file's folder";
+        return false;
+    }
+    if (!names_a_file(path, relative, access)) {
+        *err = access->unreadable_why;
         return false;
     }
     if (!read_bytes(path, out)) {
@@ -142,6 +187,9 @@ std::pair<const char*, size_t> json_text(const std::string& bytes, bool binary) 
     if (!binary)
         return {bytes.data(), bytes.size()};
     // header (magic, version, length), then the JSON chunk's length and type
+    if (bytes.size() >= 8 && read_u32(bytes, 4) != 2)
+        refuse("is a .glb file of version " + std::to_string(read_u32(bytes, 4)) +
+               ", and glTF 2.0's are of version 2");
     if (bytes.size() < 20)
         refuse("is too short for a .glb file");
     return {bytes.data() + 20, std::min<size_t>(read_u32(bytes, 12), bytes.size() - 20)};
@@ -149,10 +197,8 @@ std::pair<const char*, size_t> json_text(const std::string& bytes, bool binary) 
 
 // The extensions the file requires, read before anything else can fail: a
 // file in a form not read here is refused by that form's name, not by the
-// first thing the parser trips on. Text that is not JSON is left to the
-// parser's message.
-std::vector<std::string> required_extensions(const char* json, size_t size) {
-    nlohmann::json doc = nlohmann::json::parse(json, json + size, nullptr, false);
+// first thing the parser trips on.
+std::vector<std::string> required_extensions(const nlohmann::json& doc) {
     std::vector<std::string> names;
     if (!doc.is_object() || !doc.contains("extensionsRequired") ||
         !doc["extensionsRequired"].is_array())
@@ -166,6 +212,9 @@ std::vector<std::string> required_extensions(const char* json, size_t size) {
 }  // namespace
 
 std::string read_gltf_file(const std::string& path) {
+    const std::string why = not_a_file(path);
+    if (!why.empty())
+        refuse(why);
     std::vector<unsigned char> bytes;
     if (!read_bytes(path, &bytes))
         refuse("cannot be read");
@@ -180,7 +229,9 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
     std::pair<const char*, size_t> json = json_text(bytes, binary);
     if (json_nesting(json.first, json.second) > max_json_nesting)
         refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
-    check_required_extensions(required_extensions(json.first, json.second));
+    const nlohmann::json doc = parse_gltf_json(json.first, json.second);
+    check_required_extensions(required_extensions(doc));
+    check_gltf_document(doc);
 
     // The folder ends in '/', so that tinygltf joins a URI to it as prefix + URI.
     size_t slash = path.find_last_of("/\\");
@@ -201,11 +252,15 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
                : gltf.LoadASCIIFromString(model, &err, &warn, bytes.data(),
                                           static_cast<unsigned int>(bytes.size()), base_dir);
     if (!access.refused.empty())
-        refuse("refers to \"" + access.refused +
-               "\", which is not a data: URI or a relative path inside the file's folder");
+        refuse("refers to " + quoted_input(access.refused) +
+               ", which is not a data: URI or a relative path inside the file's folder");
+    if (!access.unreadable.empty())
+        refuse("refers to " + quoted_input(access.unreadable) + ", which " + access.unreadable_why);
     if (!loaded) {
-        while (!err.empty() && (err.back() == '\n' || err.back() == ' '))
-            err.pop_back();
-        refuse(err.empty() ? std::string("is not a glTF 2.0 file") : err);
+        // The parser's first complaint, on one line: it may quote the file.
+        const std::string first = err.substr(0, err.find('\n'));
+        refuse(first.empty()                       ? std::string("is not a glTF 2.0 file")
+               : first.size() > kMostParserMessage ? first.substr(0, kMostParserMessage) + "..."
+                                                   : first);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "caustics/gltf_refusal.h"
 #include "glass/angle.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
     else if (l.type == "point")
         out.kind = LightKind::point;
     else
-        refuse(name + " is of type \"" + l.type +
-               "\": only directional, spot and point are supported");
+        refuse(name + " is of type " + quoted_input(l.type) +
+               ": only directional, spot and point are supported");
     if (!l.color.empty()) {
         if (l.color.size() != 3 || !all_finite(l.color) ||
             std::any_of(l.color.begin(), l.color.end(),

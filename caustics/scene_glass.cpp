@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "caustics/scene_glass.h"
+#include "standin/quoted.h"
 
 bool choose_scene_glass(const Scene& scene, const std::string& catalogue_name, double white,
                         SceneGlass* glass, std::string* error) {
@@ -24,7 +25,7 @@ bool choose_scene_glass(const Scene& scene, const std::string& catalogue_name, d
             chosen = static_cast<bool>(choose_glass(request, &choice, &reason));
         }
         if (!chosen) {
-            *error = "the glass of material \"" + material.name + "\": " + reason;
+            *error = "the glass of material " + quoted_input(material.name) + ": " + reason;
             return false;
         }
         glass->params[m] = choice.params;

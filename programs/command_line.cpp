@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "glass/edit_distance.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ bool skip_digits(const std::string& text, size_t* at) {
         ++*at;
     }
     return *at > start;
-}
-
-std::string in_quotes(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 // A word that names an option, never a value: one that starts with a dash,
@@ -110,9 +107,10 @@ void refuse_left_over(const CLI::App& app, const std::vector<std::string>& left_
         if (!options_ended && argument.size() > 1 && argument[0] == '-' &&
             !parse_real(argument, &number)) {
             const std::string name = argument.substr(0, argument.find('='));
-            refuse_command_line("unknown option \"" + name + "\"" + option_suggestion(app, name));
+            refuse_command_line("unknown option " + quoted_input(name) +
+                                option_suggestion(app, name));
         }
-        refuse_command_line("unexpected argument \"" + argument + "\"");
+        refuse_command_line("unexpected argument " + quoted_input(argument));
     }
 }
 
@@ -350,12 +348,13 @@ std::string real_refusal(const std::string& text, const RealRange& range) {
     double value;
     if (!parse_real(text, &value)) {
         // A decimal too large for a double is a number, out of range.
-        return in_quotes(text) + (is_decimal(text) ? ": out of range, must be " + range_text(range)
-                                                   : ": not a number");
+        return quoted_input(text) + (is_decimal(text)
+                                         ? ": out of range, must be " + range_text(range)
+                                         : ": not a number");
     }
     const bool inside = range.open ? value > range.least && value < range.most
                                    : value >= range.least && value <= range.most;
-    return inside ? "" : in_quotes(text) + ": out of range, must be " + range_text(range);
+    return inside ? "" : quoted_input(text) + ": out of range, must be " + range_text(range);
 }
 
 std::string whole_refusal(const std::string& text, const WholeRange& range) {
@@ -364,11 +363,11 @@ std::string whole_refusal(const std::string& text, const WholeRange& range) {
         // Digits beyond 64 bits are a whole number, out of range.
         size_t at = 0;
         const bool digits = skip_digits(text, &at) && at == text.size();
-        return in_quotes(text) +
+        return quoted_input(text) +
                (digits ? ": out of range, must be " + range_text(range) : ": not a whole number");
     }
     const bool inside = value >= range.least && value <= range.most;
-    return inside ? "" : in_quotes(text) + ": out of range, must be " + range_text(range);
+    return inside ? "" : quoted_input(text) + ": out of range, must be " + range_text(range);
 }
 
 CLI::Validator real_in(const RealRange& range) {
@@ -410,7 +409,7 @@ CLI::Validator keyword_in(const std::vector<std::string>& keywords) {
                 }
                 listed += (k == 0 ? "" : k + 1 == keywords.size() ? " or " : ", ") + keywords[k];
             }
-            return in_quotes(text) + ": must be " + listed;
+            return quoted_input(text) + ": must be " + listed;
         },
         "");
 }

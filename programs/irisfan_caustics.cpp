@@ -30,6 +30,7 @@
 #include "programs/program_seam.h"
 #include "standin/host_seam.h"
 #include "standin/printf_string.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
             if (verdict.refused == GlassVerdict::unknown_name) {
                 reason += " (irisfan-glass --list shows them all)";
             }
-            return fail("--glass \"" + options.glass + "\": " + reason, kExitBadInput);
+            return fail("--glass " + quoted_input(options.glass) + ": " + reason, kExitBadInput);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
 #include "standin/printf_string.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -202,7 +203,8 @@ std::string scene_text(const CausticsReport& report) {
         if (!scene.materials[m].glass) {
             continue;
         }
-        text += printf_string("  glass \"%s\": %s (from %s)\n    ", scene.materials[m].name.c_str(),
+        text += printf_string("  glass %s: %s (from %s)\n    ",
+                              quoted_input(scene.materials[m].name).c_str(),
                               report.glass->choices[m].glass.c_str(), from_words(report).c_str());
         text += parameter_pairs(report.glass->params[m], " ") + "\n";
     }

@@ -10,6 +10,10 @@
 #include <functional>
 #include <limits>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "caustics/gltf_loader.h"
 #include "tests/caustics/gltf_fixture.h"
 
@@ -457,6 +461,56 @@ const RefusalCase refusal_cases[] = {
          f->doc["extras"] = deep;
      },
      "nests its JSON deeper", GltfForm::binary},
+    // What glTF 2.0 asks that the parser lets pass, or reads into integers
+    // too narrow for it.
+    {"no asset", [](GltfFixture* f) { f->doc.erase("asset"); },
+     "has no \"asset\" object, which glTF 2.0 requires", GltfForm::external_buffer},
+    {"a version 1.0 asset", [](GltfFixture* f) { f->doc["asset"]["version"] = "1.0"; },
+     "has asset.version \"1.0\": it is not a glTF 2.0 file", GltfForm::external_buffer},
+    {"a minVersion above the version",
+     [](GltfFixture* f) { f->doc["asset"]["minVersion"] = "2.5"; },
+     "has asset.minVersion \"2.5\" above asset.version \"2.0\", which glTF 2.0 forbids",
+     GltfForm::binary},
+    {"a minVersion above 2.0",
+     [](GltfFixture* f) {
+         f->doc["asset"]["version"] = "2.1";
+         f->doc["asset"]["minVersion"] = "2.1";
+     },
+     "has asset.minVersion \"2.1\": it needs a reader of that version or later, and this one "
+     "reads 2.0",
+     GltfForm::external_buffer},
+    {"an accessor count beyond 32 bits",
+     [](GltfFixture* f) { f->doc["accessors"][0]["count"] = (uint64_t{1} << 32) + 3; },
+     "accessor 0 has a count of 4294967299, more than the 4294967295 this program can address",
+     GltfForm::external_buffer},
+    {"a spot with no cone",
+     [](GltfFixture* f) {
+         f->doc["extensions"]["KHR_lights_punctual"]["lights"] = {{{"type", "spot"}}};
+         f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0;
+     },
+     "light 0 is a spot with no \"spot\" object, which KHR_lights_punctual requires of a spot",
+     GltfForm::external_buffer},
+    {"a data: URI of other than byteLength bytes",
+     [](GltfFixture* f) {
+         f->doc["buffers"] = {{{"uri", "data:application/octet-stream;base64," +
+                                           base64(std::vector<uint8_t>(300000))},
+                               {"byteLength", 36}}};
+     },
+     "buffer 0's data: URI holds 300000 bytes, not its byteLength of 36",
+     GltfForm::external_buffer},
+    {"a buffer that is the file's own folder",
+     [](GltfFixture* f) {
+         f->doc["buffers"] = {{{"uri", "."}, {"byteLength", 36}}};
+     },
+     "refers to \".\", which is a folder, not a file", GltfForm::external_buffer},
+    {"a light type of 5000 letters",
+     [](GltfFixture* f) {
+         f->doc["extensions"]["KHR_lights_punctual"]["lights"] = {
+             {{"type", std::string(5000, 'x')}}};
+         f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0;
+     },
+     "is of type \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"",
+     GltfForm::external_buffer},
     {"more triangles than the machine can hold",
      [](GltfFixture* f) {
          // 100000 triangles of one corner, 80 times over: 8 million.
@@ -475,19 +529,66 @@ TEST(GltfLoader, RefusesBadInputNamingFileAndFault) {
         c.change(&f);
         std::string message = refusal(f, c.form);
         EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
+        // One line, whatever the file quotes.
+        EXPECT_EQ(message.find('\n'), std::string::npos) << c.name;
+        EXPECT_LT(message.size(), 300u) << c.name;
     }
 }
 
+// A file that is not glTF 2.0 is refused by what it is, in the loader's own
+// words, never the JSON parser's.
 TEST(GltfLoader, RefusesAFileThatIsNotGltf) {
-    std::string path = fixture_folder() + "/scene.gltf";
-    std::ofstream(path) << "{\"asset\": ";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"nothing", "", "scene.gltf: is empty"},
+        {"a letter", "x", "scene.gltf: is not JSON: line 1, column 1: invalid literal"},
+        {"JSON cut short", "{\"asset\":\n ",
+         "scene.gltf: is not JSON: line 2, column 2: unexpected end of input"},
+        {"JSON that is not an object", "[]",
+         "scene.gltf: is not a glTF file: its JSON is not an object"},
+        {"a .glb file of version 1", std::string("glTF\1\0\0\0\x20\0\0\0", 12),
+         "scene.gltf: is a .glb file of version 1, and glTF 2.0's are of version 2"},
+    };
+    for (const auto& c : cases) {
+        std::string path = fixture_folder() + "/scene.gltf";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        Scene scene;
+        std::string error;
+        EXPECT_FALSE(load_gltf_scene(path, &scene, &error)) << c.name;
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+    }
+    Scene scene;
+    std::string error;
+    EXPECT_FALSE(load_gltf_scene(fixture_folder() + "/absent.glb", &scene, &error));
+    EXPECT_NE(error.find("absent.glb: cannot be read"), std::string::npos) << error;
+    // A folder given as the file.
+    const std::string folder = fixture_folder();
+    EXPECT_FALSE(load_gltf_scene(folder, &scene, &error));
+    EXPECT_EQ(error, folder + ": is a folder, not a file");
+}
+
+#ifndef _WIN32
+// A buffer URI naming a FIFO is refused without opening it, which would wait
+// for a writer that never comes.
+TEST(GltfLoader, RefusesABufferThatIsAFifo) {
+    GltfFixture f = one_triangle();
+    const std::string folder = fixture_folder();
+    ASSERT_EQ(mkfifo((folder + "/fifo.bin").c_str(), 0600), 0);
+    f.doc["buffers"] = {{{"uri", "fifo.bin"}, {"byteLength", 36}}};
+    const std::string path = write_fixture(f, folder, "scene", GltfForm::data_uri);
     Scene scene;
     std::string error;
     EXPECT_FALSE(load_gltf_scene(path, &scene, &error));
-    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
-    EXPECT_FALSE(load_gltf_scene(fixture_folder() + "/absent.glb", &scene, &error));
-    EXPECT_NE(error.find("absent.glb: cannot be read"), std::string::npos) << error;
+    EXPECT_EQ(error, path +
+                         ": refers to \"fifo.bin\", which is not a regular file (a device, a "
+                         "FIFO or a socket)");
 }
+#endif
 
 // Hardening: a buffer or image URI is read only if it is a data: URI or a
 // relative path that stays inside the glTF file's folder. Each URI here

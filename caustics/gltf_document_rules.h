@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: Apache-2.0
+// What glTF 2.0 asks of a file that the parser takes on trust, lets pass, or
+// reads into integers too narrow for it, checked on the file's own JSON
+// before the parser sees it. Each refusal names the element and the rule.
+#pragma once
+
+#include <cstddef>
+
+#include <nlohmann/json.hpp>
+
+// The file's JSON; refuses text that is not JSON by where and how it breaks.
+nlohmann::json parse_gltf_json(const char* text, size_t size);
+
+// The asset's version and minVersion, the counts, offsets and lengths the
+// parser keeps in a size_t, each spot's cone object, and each data: URI's
+// length against its buffer's byteLength.
+void check_gltf_document(const nlohmann::json& doc);
