@@ -12,6 +12,8 @@
 namespace {
 
 constexpr uint64_t kChunk = 4096;  // photons a thread takes at a time
+// A power of two, that a chunk's vector of photons grows to exactly.
+static_assert((kChunk & (kChunk - 1)) == 0, "kChunk is a power of two");
 
 struct ChunkResult {
     std::vector<StoredPhoton> photons;
@@ -108,4 +110,13 @@ PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassS
         std::vector<StoredPhoton>().swap(chunk.photons);
     }
     return result;
+}
+
+uint64_t photon_pass_largest_block(uint64_t photons) {
+    return photons * sizeof(StoredPhoton);
+}
+
+uint64_t photon_pass_peak_bytes(uint64_t photons) {
+    const uint64_t chunks = (photons + kChunk - 1) / kChunk;
+    return photon_pass_largest_block(chunks * kChunk) + photon_pass_largest_block(photons);
 }

@@ -43,3 +43,11 @@ struct PhotonPassResult {
 // Runs the pass. The library's pass calls the context's library; the
 // spectral pass does not.
 PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassSettings& settings);
+
+// The most memory a pass of `photons` photons holds at once, in bytes, with
+// every photon stored: each chunk's photons, while all are gathered into one
+// in photon order. A chunk's vector, doubling as it grows, never holds room
+// for more than the chunk's photons, a power of two.
+uint64_t photon_pass_peak_bytes(uint64_t photons);
+// Its largest single block: all the photons in photon order.
+uint64_t photon_pass_largest_block(uint64_t photons);

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "glass/angle.h"
@@ -166,17 +169,34 @@ void trace_chunks(const RunRequest& request, const Plan& plan, const Frame& fram
 }
 
 // Runs `work(k)` for k from 0 to count - 1 on threads of their own, while
-// this thread shows the progress of `phase`.
+// this thread shows the progress of `phase`. A k whose thread cannot be
+// started is worked here; the first exception a work throws is thrown again
+// here once every thread has stopped.
 template <typename Work>
 void on_threads(unsigned count, Work work, ProgressBar* progress, const char* phase,
                 const std::atomic<uint64_t>* done, uint64_t total) {
     std::atomic<unsigned> finished{0};
-    std::vector<std::thread> threads;
-    for (unsigned k = 0; k < count; ++k) {
-        threads.emplace_back([&, k] {
+    std::mutex failure_lock;
+    std::exception_ptr failure;
+    const auto run = [&](unsigned k) {
+        try {
             work(k);
-            finished.fetch_add(1, std::memory_order_release);
-        });
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failure_lock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+        finished.fetch_add(1, std::memory_order_release);
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    for (unsigned k = 0; k < count; ++k) {
+        try {
+            threads.emplace_back(run, k);
+        } catch (const std::system_error&) {
+            run(k);
+        }
     }
     while (finished.load(std::memory_order_acquire) < count) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -186,6 +206,9 @@ void on_threads(unsigned count, Work work, ProgressBar* progress, const char* ph
     }
     for (std::thread& t : threads) {
         t.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "caustics/camera_choice.h"
@@ -28,6 +29,7 @@
 #include "programs/program_exit.h"
 #include "programs/program_outputs.h"
 #include "programs/program_seam.h"
+#include "programs/run_fit.h"
 #include "standin/host_seam.h"
 #include "standin/printf_string.h"
 #include "standin/quoted.h"
@@ -60,10 +62,7 @@ struct PhaseClock {
     }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    buffer_standard_output();
+int run(int argc, char** argv) {
     CausticsOptions options;
     std::string error;
     const Parsed parsed = parse_caustics_options(argc, argv, &options, &error);
@@ -82,6 +81,9 @@ int main(int argc, char** argv) {
             }
             return fail("--glass " + quoted_input(options.glass) + ": " + reason, kExitBadInput);
         }
+    }
+    if (!photons_fit(options.photons, &error)) {
+        return fail(error, kExitFailed);
     }
 
     std::string scene_file = options.scene;
@@ -154,6 +156,14 @@ int main(int argc, char** argv) {
     }
 
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
+    const auto out_of_memory = [&] {
+        finish_progress(&progress);
+        return fail(scene_file + ": not enough memory for " + std::to_string(options.photons) +
+                        " photons a pass and a picture of " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) +
+                        " in this process (give fewer --photons or a smaller --size)",
+                    kExitFailed);
+    };
     PhaseClock clock{&report.phases};
     std::vector<unsigned char> encoded;  // the picture as --out names it, PNG or EXR
     PassesResult irisfan;
@@ -255,12 +265,10 @@ int main(int argc, char** argv) {
         clock.lap("picture");
         finish_progress(&progress);
     } catch (const std::bad_alloc&) {
-        finish_progress(&progress);
-        return fail(scene_file + ": not enough memory for " + std::to_string(options.photons) +
-                        " photons a pass and a picture of " + std::to_string(options.width) + "x" +
-                        std::to_string(options.height) +
-                        " in this process (give fewer --photons or a smaller --size)",
-                    kExitFailed);
+        return out_of_memory();
+    } catch (const std::length_error&) {
+        // A vector asked for more than a 32-bit process can address.
+        return out_of_memory();
     }
     for (size_t m = 0; m < scene.materials.size(); ++m) {
         if (scene.materials[m].glass) {
@@ -281,4 +289,10 @@ int main(int argc, char** argv) {
     }
     unload_shader_library(&library);
     return finish_standard_output(kProgram, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_program(kProgram, run, argc, argv);
 }

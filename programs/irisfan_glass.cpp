@@ -46,11 +46,10 @@ bool choose_gltf_materials(const GlassCommandLine& line, std::vector<MaterialGla
     return true;
 }
 
-}  // namespace
+constexpr const char* kProgram = "irisfan-glass";
 
-int main(int argc, char** argv) {
-    buffer_standard_output();
-    const char program[] = "irisfan-glass";
+int run(int argc, char** argv) {
+    const char* const program = kProgram;
     GlassCommandLine line;
     std::string text;
     const Parsed parsed = parse_glass_command_line(argc, argv, &line, &text);
@@ -92,4 +91,10 @@ int main(int argc, char** argv) {
     }
     std::fputs(out.c_str(), stdout);
     return finish_standard_output(program, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_program(kProgram, run, argc, argv);
 }

@@ -34,10 +34,7 @@ int fail(const std::string& message, int status) {
     return report_failure("irisfan-prism", message, status);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    buffer_standard_output();
+int run(int argc, char** argv) {
     PrismOptions options;
     std::string error;
     const Parsed parsed = parse_prism_options(argc, argv, &options, &error);
@@ -183,4 +180,10 @@ int main(int argc, char** argv) {
     }
     unload_shader_library(&library);
     return finish_standard_output("irisfan-prism", 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return run_program("irisfan-prism", run, argc, argv);
 }

@@ -3,7 +3,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "programs/output_file_seam.h"
 
@@ -48,6 +51,13 @@ bool open_replacement(const std::string& path, bool keep, OutputFile* file, std:
 bool open_in_place(OutputFile* file, std::string* reason) {
     file->way = OutputWay::in_place;
     return open_existing(file->path, &file->handle, reason);
+}
+
+// An exception that nothing catches, or a noexcept broken, ends the program
+// through here: its temporary files go first.
+[[noreturn]] void remove_temporaries_and_abort() {
+    remove_recorded_temporaries([](const char* path) { std::remove(path); });
+    std::abort();
 }
 
 }  // namespace
@@ -143,6 +153,9 @@ bool temporary_record_has_room() {
 
 void record_temporary(const std::string& path) {
     const int slot = g_slots_used.load();
+    if (slot == 0) {
+        std::set_terminate(remove_temporaries_and_abort);
+    }
     std::memcpy(g_temporaries[slot].path, path.c_str(), path.size() + 1);
     g_temporaries[slot].live.store(true, std::memory_order_release);
     g_slots_used.store(slot + 1);

@@ -2,6 +2,8 @@
 #include "programs/program_exit.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "programs/output_file_seam.h"
 
@@ -27,6 +29,17 @@ bool flushed(std::FILE* stream, std::string* reason) {
 int report_failure(const char* program, const std::string& message, int status) {
     std::fprintf(stderr, "%s: %s\n", program, message.c_str());
     return status;
+}
+
+int run_program(const char* program, int (*run)(int argc, char** argv), int argc, char** argv) {
+    buffer_standard_output();
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return report_failure(program, "not enough memory in this process", kExitFailed);
+    } catch (const std::exception& failure) {
+        return report_failure(program, std::string("stopped: ") + failure.what(), kExitFailed);
+    }
 }
 
 void buffer_standard_output() {

@@ -12,11 +12,17 @@ constexpr int kExitFailed = 1;    // the work could not be done: a library, a fi
 // Prints `PROGRAM: MESSAGE` to standard error and returns `status`.
 int report_failure(const char* program, const std::string& message, int status);
 
+// A program's main: buffers standard output (buffer_standard_output), runs
+// `run` and returns its status. An exception that reaches it, from any of the
+// program's threads, is said as the program's failure, with kExitFailed; the
+// outputs' temporary files are gone by then, removed on the way out.
+int run_program(const char* program, int (*run)(int argc, char** argv), int argc, char** argv);
+
 // Holds what the program prints to standard output until it flushes it, so
 // that a failed write is caught, with its reason, where it is flushed:
 // written as it goes (unbuffered on a device, a console, and by its printf
 // at any time), the Windows C runtime would lose the reason by the end.
-// Called first in main.
+// Called first by run_program.
 void buffer_standard_output();
 
 // Prints `text` to `stream` (standard output, or standard error in its

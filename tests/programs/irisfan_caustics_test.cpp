@@ -157,6 +157,65 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
     }
 }
 
+// A run beyond the memory of a 32-bit process, or of a smaller address space
+// set by ulimit, ends in the program's own message and exit 1, wherever the
+// memory ran out, with the old outputs kept and no temporary file left; a
+// pass that cannot fit is refused before any work.
+TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
+    struct Case {
+        const char* address_space_kb;  // for ulimit -v; null: the process's own
+        std::vector<std::string> arguments;
+        const char* message;  // a part of what stderr must say
+    } cases[] = {
+        {nullptr,
+         {"--photons", "100000000"},
+         "--photons 100000000: a pass of that many photons needs 4800 MB of memory at its peak, "
+         "in one block of 2400 MB, more than this 32-bit process can hold (give fewer --photons, "
+         "and more --passes for as many in all)"},
+        // The camera's rows run out of room on the render's threads.
+        {"1200000",
+         {"--size", "4096x4096", "--photons", "1000"},
+         "not enough memory for 1000 photons a pass and a picture of 4096x4096"},
+        // The photon pass's chunks do, though the pass's block fits.
+        {"250000", {"--photons", "5000000", "--size", "16x16"}, "not enough memory for 5000000"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = ::testing::PrintToString(c.arguments);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's shadow memory needs more address space than any
+        // such limit leaves.
+        if (c.address_space_kb != nullptr) {
+            continue;
+        }
+#endif
+        const std::string folder = make_temporary_folder();
+        write_file(folder + "/out.png", "old picture");
+        write_file(folder + "/out.json", "old JSON");
+        std::vector<std::string> arguments = {
+            "-c",
+            std::string("ulimit -v ") + (c.address_space_kb ? c.address_space_kb : "unlimited") +
+                " && exec \"$0\" \"$@\"",
+            IRISFAN_CAUSTICS_PATH,
+            "--quiet",
+            "--threads",
+            "3",
+            "--out",
+            folder + "/out.png",
+            "--json",
+            folder + "/out.json"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const CommandResult run = run_command("/bin/sh", arguments);
+        EXPECT_EQ(run.exit_code, 1) << label << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("irisfan-caustics: ", 0), 0u) << label << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << label << ": " << run.err;
+        EXPECT_EQ(read_file(folder + "/out.png"), "old picture") << label;
+        EXPECT_EQ(read_file(folder + "/out.json"), "old JSON") << label;
+        std::vector<std::string> left = remove_folder(folder);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"out.json", "out.png"})) << label;
+    }
+}
+
 // What a run of the built-in prism scene wrote: its picture and its JSON.
 struct Written {
     std::string png;
