@@ -58,6 +58,7 @@ struct FolderAccess {
     // it names instead.
     std::string unreadable;
     std::string unreadable_why;
+    std::vector<std::string>* read;  // each file read, by its path
 };
 
 // Why the path names no file to read whole ("is a folder, not a file"), or
@@ -65,7 +66,9 @@ struct FolderAccess {
 // FIFO or a device would never end.
 std::string not_a_file(const std::string& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    // The path is UTF-8, on Windows too (the programs' code page).
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::u8path(path), error);
     if (error || status.type() == std::filesystem::file_type::not_found)
         return "";  // left to the reading, which says it cannot
     if (status.type() == std::filesystem::file_type::directory)
@@ -141,6 +144,7 @@ bool read_whole_file(std::vector<unsigned char>* out, std::string* err, const st
         *err = "cannot be read";
         return false;
     }
+    static_cast<FolderAccess*>(user)->read->push_back(path);
     return true;
 }
 
@@ -224,7 +228,8 @@ std::string read_gltf_file(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model) {
+void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model,
+                std::vector<std::string>* files_read) {
     bool binary = bytes.compare(0, 4, "glTF") == 0;
     std::pair<const char*, size_t> json = json_text(bytes, binary);
     if (json_nesting(json.first, json.second) > max_json_nesting)
@@ -236,6 +241,7 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
     // The folder ends in '/', so that tinygltf joins a URI to it as prefix + URI.
     size_t slash = path.find_last_of("/\\");
     FolderAccess access;
+    access.read = files_read;
     access.prefix = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
     if (access.prefix.back() != '/')
         access.prefix += '/';

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "caustics/gltf_model.h"
 
@@ -14,5 +15,7 @@ std::string read_gltf_file(const std::string& path);
 
 // Parses a .gltf or .glb file's bytes; path names it, and its folder is where
 // its buffers are found. Refuses (see gltf_refusal.h) what cannot be parsed
-// or refers outside the folder.
-void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model);
+// or refers outside the folder. Adds to *files_read the path of each file its
+// URIs made it read (buffers, images).
+void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model,
+                std::vector<std::string>* files_read);

@@ -114,7 +114,8 @@ bool load(const std::string* bytes, const std::string& path, Scene* scene, std::
     *scene = Scene();
     try {
         tinygltf::Model model;
-        parse_gltf(bytes ? *bytes : read_gltf_file(path), path, &model);
+        scene->files_read.push_back(path);
+        parse_gltf(bytes ? *bytes : read_gltf_file(path), path, &model, &scene->files_read);
         build_scene(model, scene);
         scene->source = path;
         return true;

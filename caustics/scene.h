@@ -46,6 +46,10 @@ struct Camera {
 
 struct Scene {
     std::string source;  // the file it came from, as the user named it
+    // Every file it was read from, by the paths they were opened by: the
+    // glTF file, then each buffer and image its URIs name. An output must be
+    // none of them.
+    std::vector<std::string> files_read;
     std::vector<Triangle> triangles;
     std::vector<Material> materials;
     std::vector<Light> lights;

@@ -117,7 +117,8 @@ int run(int argc, char** argv) {
 
     ProgramOutputs outputs;
     int status;
-    if (!open_program_outputs(options.out, options.json, &outputs, &error, &status)) {
+    if (!open_program_outputs(options.out, options.json, scene.files_read, &outputs, &error,
+                              &status)) {
         return fail(error, status);
     }
 

@@ -120,7 +120,7 @@ int run(int argc, char** argv) {
 
     ProgramOutputs outputs;
     int status;
-    if (!open_program_outputs(options.out, options.json, &outputs, &error, &status)) {
+    if (!open_program_outputs(options.out, options.json, {}, &outputs, &error, &status)) {
         return fail(error, status);
     }
 

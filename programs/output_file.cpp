@@ -68,6 +68,18 @@ bool same_output(const OutputFile& a, const OutputFile& b) {
            a.identity.new_name == b.identity.new_name;
 }
 
+bool output_is_file(const OutputFile& output, const std::string& path) {
+    PathFacts facts;
+    std::string unsaid;
+    if (output.to_standard_output || !inspect_output_path(path, &facts, &unsaid) ||
+        facts.kind != PathKind::file) {
+        return false;
+    }
+    OutputFile file;
+    file.identity = facts.identity;
+    return same_output(output, file);
+}
+
 bool open_output_file(const std::string& target, OutputFile* file, std::string* reason) {
     *file = OutputFile{};
     file->target = target;

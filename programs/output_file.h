@@ -54,6 +54,10 @@ struct OutputFile {
 // other; standard output twice is one as well, where the two would mix.
 bool same_output(const OutputFile& a, const OutputFile& b);
 
+// Whether an opened output is the existing file at `path`, however either is
+// spelt: a link or another hard link to it is the file too.
+bool output_is_file(const OutputFile& output, const std::string& path);
+
 // Opens the output (for `replace`, creates its temporary file), so that a
 // target that cannot be written is found before any work is done. On failure
 // returns false with the reason. While a temporary file exists, SIGINT,

@@ -17,7 +17,8 @@ ProgramOutputs::~ProgramOutputs() {
 }
 
 bool open_program_outputs(const std::string& out, const std::optional<std::string>& json,
-                          ProgramOutputs* outputs, std::string* error, int* status) {
+                          const std::vector<std::string>& inputs, ProgramOutputs* outputs,
+                          std::string* error, int* status) {
     outputs->out = out;
     outputs->json = json;
     std::string reason;
@@ -35,6 +36,23 @@ bool open_program_outputs(const std::string& out, const std::optional<std::strin
         *error = "--out \"" + out + "\" and --json \"" + *json +
                  "\" are the same file: each would overwrite the other";
         *status = kExitBadInput;
+        return false;
+    }
+    // Nor may either be a file the scene is read from, however it is spelt.
+    const auto overwrites_input = [&](const char* option, const std::string& target,
+                                      const OutputFile& file) {
+        for (const std::string& input : inputs) {
+            if (output_is_file(file, input)) {
+                *error = std::string(option) + " \"" + target + "\" is \"" + input +
+                         "\", which the scene is read from: it would be overwritten";
+                *status = kExitBadInput;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (overwrites_input("--out", out, outputs->png_file) ||
+        (json && overwrites_input("--json", *json, outputs->json_file))) {
         return false;
     }
     return true;

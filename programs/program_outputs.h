@@ -19,9 +19,12 @@ struct ProgramOutputs {
     ~ProgramOutputs();
 };
 
-// Opens both. On failure returns false with the message and the exit status.
+// Opens both. An output that is one of the run's `inputs` (the scene's
+// files) is refused, as the two are when they are one file. On failure
+// returns false with the message and the exit status.
 bool open_program_outputs(const std::string& out, const std::optional<std::string>& json,
-                          ProgramOutputs* outputs, std::string* error, int* status);
+                          const std::vector<std::string>& inputs, ProgramOutputs* outputs,
+                          std::string* error, int* status);
 
 // Whether either goes to standard output, which then keeps to it alone.
 bool to_standard_output(const ProgramOutputs& outputs);

@@ -86,6 +86,18 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--out", "DIR/none/x.png"}, "--out \"DIR/none/x.png\": cannot write", 1},
         {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
         {{"--out", "DIR/same", "--json", "DIR/same"}, "are the same file", 2},
+        // Nor may an output be a file the scene is read from, however spelt;
+        // the scene's files keep their bytes.
+        {{"DIR/scene.gltf", "--json", "DIR/./scene.gltf"},
+         "--json \"DIR/./scene.gltf\" is \"DIR/scene.gltf\", which the scene is read from: it "
+         "would be overwritten",
+         2,
+         {"scene.gltf", "my scene data.bin"}},
+        {{"DIR/scene.gltf", "--out", "DIR/my scene data.bin"},
+         "--out \"DIR/my scene data.bin\" is \"DIR/my scene data.bin\", which the scene is read "
+         "from",
+         2,
+         {"scene.gltf", "my scene data.bin"}},
         // An empty name is refused at once: no picture is written beside it.
         {{"--json", ""}, "--json \"\": names no file", 2},
         {{"--out", ""}, "--out \"\": names no file", 2},
@@ -106,6 +118,10 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
             }
         }
     }
+    // A triangle at (0, 0, 0), (1, 0, 0) and (0, 1, 0).
+    std::string triangle(36, '\0');
+    triangle[14] = triangle[30] = static_cast<char>(0x80);
+    triangle[15] = triangle[31] = static_cast<char>(0x3f);
     for (const Case& c : cases) {
         const std::string folder = make_temporary_folder();
         auto in_folder = [&folder](std::string text) {
@@ -116,7 +132,11 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         };
         for (const std::string& file : c.files) {
             const std::string path = folder + "/" + file;
-            if (file == "broken.gltf") {
+            if (file == "scene.gltf") {
+                write_file(path, one_triangle("my%20scene%20data.bin", 36));
+            } else if (file == "my scene data.bin") {
+                write_file(path, triangle);
+            } else if (file == "broken.gltf") {
                 write_file(path, "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [");
             } else if (file == "short.gltf") {
                 write_file(path, one_triangle("short.bin", 36));
@@ -149,6 +169,11 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         EXPECT_EQ(run.err.rfind("irisfan-caustics: ", 0), 0u) << label << ": " << run.err;
         EXPECT_NE(run.err.find(in_folder(c.message)), std::string::npos)
             << label << ": " << run.err;
+        if (!c.files.empty() && c.files[0] == "scene.gltf") {
+            EXPECT_EQ(read_file(folder + "/scene.gltf"), one_triangle("my%20scene%20data.bin", 36))
+                << label;
+            EXPECT_EQ(read_file(folder + "/my scene data.bin"), triangle) << label;
+        }
         std::vector<std::string> left = remove_folder(folder);
         for (const std::string& file : c.files) {
             left.erase(std::remove(left.begin(), left.end(), file), left.end());
