@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "caustics/srgb_picture.h"
 
-#include <stb_image_write.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "display/png_writer.h"
 #include "glass/srgb.h"
 
 namespace {
@@ -23,12 +23,6 @@ double luminance(const Rgb& c) {
 
 unsigned char to_byte(double linear) {
     return static_cast<unsigned char>(std::lround(srgb_encode(linear) * 255.0));
-}
-
-void append_bytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
-    const auto* begin = static_cast<const unsigned char*>(data);
-    bytes->insert(bytes->end(), begin, begin + size);
 }
 
 }  // namespace
@@ -87,10 +81,5 @@ SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right) {
 }
 
 std::vector<unsigned char> png_bytes(const SrgbPicture& picture) {
-    std::vector<unsigned char> bytes;
-    if (stbi_write_png_to_func(append_bytes, &bytes, picture.width, picture.height, 3,
-                               picture.rgb.data(), picture.width * 3) == 0) {
-        bytes.clear();
-    }
-    return bytes;
+    return encode_png_rgb(picture.width, picture.height, picture.rgb.data());
 }

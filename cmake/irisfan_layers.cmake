@@ -4,18 +4,20 @@
 # build tree holding links to exactly those source folders, so that an
 # include that runs upward (or sideways, between prism/ and caustics/) names a
 # folder its root does not hold, and fails to compile. tests/layers shows it
-# does, for every target of every layer.
+# does, for every target of every layer, and that no target links a library
+# of a layer above or beside its own.
 #
 #   layer     its include root: the folders it may include from
-set(IRISFAN_LAYERS irisfan plugin standin glass prism caustics scenes programs tests)
+set(IRISFAN_LAYERS irisfan plugin standin glass display prism caustics scenes programs tests)
 set(IRISFAN_LAYER_irisfan irisfan)
 set(IRISFAN_LAYER_plugin ${IRISFAN_LAYER_irisfan} plugin)
 set(IRISFAN_LAYER_standin ${IRISFAN_LAYER_plugin} standin)
 set(IRISFAN_LAYER_glass ${IRISFAN_LAYER_standin} glass)
-set(IRISFAN_LAYER_prism ${IRISFAN_LAYER_glass} prism)
-set(IRISFAN_LAYER_caustics ${IRISFAN_LAYER_glass} caustics)
+set(IRISFAN_LAYER_display ${IRISFAN_LAYER_glass} display)
+set(IRISFAN_LAYER_prism ${IRISFAN_LAYER_display} prism)
+set(IRISFAN_LAYER_caustics ${IRISFAN_LAYER_display} caustics)
 set(IRISFAN_LAYER_scenes ${IRISFAN_LAYER_caustics} scenes)
-set(IRISFAN_LAYER_programs ${IRISFAN_LAYER_glass} prism caustics programs)
+set(IRISFAN_LAYER_programs ${IRISFAN_LAYER_display} prism caustics programs)
 # tests/ and bench/, the top: everything.
 set(IRISFAN_LAYER_tests ${IRISFAN_LAYER_programs} scenes tests bench)
 

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <stb_image_write.h>
-
+#include "display/png_writer.h"
 #include "glass/srgb.h"
 #include "prism/text.h"
 
@@ -175,12 +174,6 @@ void draw_hue_mark(const HueMark& mark, int scale, Picture* picture) {
     draw_text(picture, text.left, text.top, mark.initial.text, scale, grey);
 }
 
-void append_bytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
-    const auto* begin = static_cast<const unsigned char*>(data);
-    bytes->insert(bytes->end(), begin, begin + size);
-}
-
 }  // namespace
 
 Picture compose_picture(const RunResult& run, const SceneGeometry& scene) {
@@ -219,8 +212,5 @@ Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& sc
 }
 
 std::vector<unsigned char> encode_png(const Picture& picture) {
-    std::vector<unsigned char> bytes;
-    stbi_write_png_to_func(append_bytes, &bytes, picture.width, picture.height, 3,
-                           picture.rgb.data(), picture.width * 3);
-    return bytes;
+    return encode_png_rgb(picture.width, picture.height, picture.rgb.data());
 }

@@ -13,7 +13,7 @@
 #include "glass/angle.h"
 #include "glass/wavelength_colour.h"
 #include "prism/prism_formula.h"
-#include "prism/progress.h"
+#include "display/progress.h"
 #include "prism/reference_beam.h"
 
 namespace {

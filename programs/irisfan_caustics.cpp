@@ -20,7 +20,7 @@
 #include "caustics/scene_glass.h"
 #include "caustics/srgb_picture.h"
 #include "glass/glass_params.h"
-#include "prism/progress.h"
+#include "display/progress.h"
 #include "programs/camera_picture.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"

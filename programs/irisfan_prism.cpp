@@ -14,7 +14,7 @@
 #include "prism/beam_comparison.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"
-#include "prism/progress.h"
+#include "display/progress.h"
 #include "prism/reference_beam.h"
 #include "prism/run_scene.h"
 #include "programs/command_line.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "prism/progress.h"
+#include "display/progress.h"
 
 namespace {
 

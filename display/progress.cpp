@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "prism/progress.h"
+#include "display/progress.h"
 
 #include <algorithm>
 #include <cstdio>
