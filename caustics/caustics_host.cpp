@@ -33,6 +33,8 @@ Rgb power_of(const Color& energy) {
 
 PhotonEnd CausticsHost::trace(const EmittedPhoton& photon, double first_draw, uint64_t stream) {
     end_ = PhotonEnd{};
+    filter_.through = {1.0, 1.0, 1.0};
+    filter_.inside.clear();
     draws_ = 0;
     first_draw_ = first_draw;
     stream_ = stream;
@@ -59,6 +61,7 @@ void CausticsHost::meet_glass(const CausticsState* parent, const SurfaceMet& met
                             : parent->reflected ? kRayReflectedPhoton
                                                 : kRayTransmittedPhoton;
     state.render.current_shader = &context_.descriptors[triangle.material];
+    state.material = triangle.material;
     state.position = met.position;
     state.incoming = direction;
     state.normal = shading_normal(triangle, met.hit);
@@ -128,8 +131,16 @@ HostBoolean CausticsHost::photon_transmission_specular(const Color* energy,
         next_surface(context_, spawn_ray(context_, from->position, from->face, along), 0.0);
     if (met.kind == SurfaceMet::nothing) {
         end_.outcome = PhotonOutcome::left_scene;
-    } else if (met.kind == SurfaceMet::receiver) {
-        end_ = land(context_, met, along, power_of(*energy));
+        return 1;
+    }
+    // What the glass lets through, kept apart from the energy the shader
+    // sees (glass_filter.h).
+    if (!from->reflected) {
+        pass_through_surface(&filter_, context_.scene->materials, from->material);
+    }
+    travel(&filter_, context_.scene->materials, met.hit.distance);
+    if (met.kind == SurfaceMet::receiver) {
+        end_ = land(context_, met, along, power_of(*energy) * filter_.through);
     } else if (from->hits >= context_.max_glass_hits) {
         end_.outcome = PhotonOutcome::stopped_at_bound;
     } else {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "caustics/glass_filter.h"
 #include "caustics/light.h"
 #include "caustics/photon_path.h"
 #include "standin/host_services.h"
@@ -26,13 +27,14 @@ constexpr int32_t kRayTransmittedPhoton = kRayTransmitFirst;
 // reads.
 struct CausticsState {
     RenderState render;
-    Vec3 position;   // where the photon meets the surface
-    Vec3 incoming;   // its unit direction of arrival
-    Vec3 normal;     // the surface's unit shading normal there, as the mesh has it
-    Vec3 face;       // its geometric unit normal, which rays spawned there leave by
-    int hits;        // glass hits of this photon so far, this one included
-    bool reflected;  // mi_refraction_dir found total internal reflection here
-    bool sent_on;    // the shader sent the photon on from here
+    Vec3 position;      // where the photon meets the surface
+    Vec3 incoming;      // its unit direction of arrival
+    Vec3 normal;        // the surface's unit shading normal there, as the mesh has it
+    Vec3 face;          // its geometric unit normal, which rays spawned there leave by
+    uint32_t material;  // the glass's
+    int hits;           // glass hits of this photon so far, this one included
+    bool reflected;     // mi_refraction_dir found total internal reflection here
+    bool sent_on;       // the shader sent the photon on from here
 };
 static_assert(std::is_standard_layout_v<CausticsState>);
 static_assert(offsetof(CausticsState, render) == 0, "the shader is handed &render");
@@ -63,6 +65,7 @@ class CausticsHost final : public HostServices {
     const RenderContext& context_;
     // The photon being traced.
     PhotonEnd end_{};
+    GlassFilter filter_;
     int draws_ = 0;
     double first_draw_ = 0.0;
     uint64_t stream_ = 0;

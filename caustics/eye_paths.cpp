@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "caustics/direct_light.h"
+#include "caustics/glass_filter.h"
 #include "caustics/snell.h"
 #include "glass/angle.h"
 
@@ -34,12 +35,16 @@ struct EyePath {
     EyeSight* sight;
     std::vector<CausticPoint>* points;
 
-    void follow(const Ray& ray, const Rgb& throughput, int glass_hits) {
+    // `medium`: the glass the ray travels inside, or null.
+    void follow(const Ray& ray, Rgb throughput, int glass_hits, const Material* medium) {
         const Scene& scene = *context.scene;
         Hit hit;
         if (!nearest_hit(context.bvh, ray, 0.0, INFINITY, &hit)) {
             sight->room += throughput * kRoomBackground;
             return;
+        }
+        if (medium != nullptr) {
+            throughput = throughput * volume_transmittance(*medium, hit.distance);
         }
         const Triangle& triangle = scene.triangles[hit.triangle];
         const Material& material = scene.materials[triangle.material];
@@ -77,16 +82,18 @@ struct EyePath {
         double reflected = 1.0;  // all of it, on total internal reflection
         if (refract_direction(ray.direction, normal, eta, &refracted)) {
             reflected = fresnel_reflectance(cos_i, -dot(refracted, normal), eta);
-            const Rgb through = throughput * (1.0 - reflected);
+            // Tinted by the glass at each passage, as the photons are.
+            const Rgb through = throughput * (1.0 - reflected) * material.base_colour;
             if (largest(through) >= kLeastThroughput) {
                 follow(spawn_ray(context, point, normal, normalize(refracted)), through,
-                       glass_hits + 1);
+                       glass_hits + 1, from_front ? &material : nullptr);
             }
         }
         const Rgb mirrored = throughput * reflected;
         if (largest(mirrored) >= kLeastThroughput) {
             const Vec3 mirror = ray.direction + normal * (2.0 * cos_i);
-            follow(spawn_ray(context, point, normal, normalize(mirror)), mirrored, glass_hits + 1);
+            follow(spawn_ray(context, point, normal, normalize(mirror)), mirrored, glass_hits + 1,
+                   medium);
         }
     }
 };
@@ -95,5 +102,5 @@ struct EyePath {
 
 void follow_eye_path(const RenderContext& context, const Ray& ray, const Rgb& throughput,
                      uint32_t pixel, EyeSight* sight, std::vector<CausticPoint>* points) {
-    EyePath{context, pixel, sight, points}.follow(ray, throughput, 0);
+    EyePath{context, pixel, sight, points}.follow(ray, throughput, 0, nullptr);
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-// A material's base colour and its glass: transmission, index and dispersion.
+// A material's base colour and its glass: transmission, index, dispersion,
+// volume and roughness.
 #include "caustics/gltf_materials.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -26,6 +28,32 @@ double extension_number(const tinygltf::ExtensionMap& extensions, const char* ex
     return x;
 }
 
+// An extension's colour of three numbers from 0 to 1, `fallback` when absent.
+Rgb extension_colour(const tinygltf::ExtensionMap& extensions, const char* extension,
+                     const char* key, Rgb fallback, const std::string& owner) {
+    auto it = extensions.find(extension);
+    if (it == extensions.end() || !it->second.Has(key))
+        return fallback;
+    const tinygltf::Value& v = it->second.Get(key);
+    std::vector<double> c;
+    if (v.IsArray())
+        for (size_t k = 0; k < v.ArrayLen(); ++k)
+            c.push_back(v.Get(static_cast<int>(k)).IsNumber()
+                            ? v.Get(static_cast<int>(k)).GetNumberAsDouble()
+                            : std::nan(""));
+    if (c.size() != 3 || !all_finite(c) ||
+        std::any_of(c.begin(), c.end(), [](double x) { return x < 0.0 || x > 1.0; }))
+        refuse(owner + " has " + extension + " " + key + " that is not 3 numbers from 0 to 1");
+    return {c[0], c[1], c[2]};
+}
+
+// Beer-Lambert's coefficient of one channel: what is lost per unit of length
+// when `colour` is what is left after `distance`. A channel of colour 0 is
+// lost at once.
+double attenuation_of(double colour, double distance) {
+    return colour > 0.0 ? std::min(-std::log(colour) / distance, DBL_MAX) : DBL_MAX;
+}
+
 }  // namespace
 
 Material material_from(const tinygltf::Material& m, size_t index) {
@@ -40,6 +68,27 @@ Material material_from(const tinygltf::Material& m, size_t index) {
     double transmission = extension_number(m.extensions, "KHR_materials_transmission",
                                            "transmissionFactor", 0.0, 0.0, owner);
     out.glass = transmission > 0.0;
+    out.transmission = transmission;
+    out.roughness = m.pbrMetallicRoughness.roughnessFactor;
+    if (!std::isfinite(out.roughness) || out.roughness < 0.0 || out.roughness > 1.0)
+        refuse(owner + " has a roughnessFactor that is not a number from 0 to 1");
+    const char* volume = "KHR_materials_volume";
+    const double thickness =
+        extension_number(m.extensions, volume, "thicknessFactor", 0.0, 0.0, owner);
+    out.attenuation_colour =
+        extension_colour(m.extensions, volume, "attenuationColor", {1.0, 1.0, 1.0}, owner);
+    auto it = m.extensions.find(volume);
+    if (it != m.extensions.end() && it->second.Has("attenuationDistance")) {
+        out.attenuation_distance =
+            extension_number(m.extensions, volume, "attenuationDistance", HUGE_VAL, 0.0, owner);
+        if (!(out.attenuation_distance > 0.0))
+            refuse(owner + " has " + volume + " attenuationDistance that is not a number above 0");
+    }
+    // A volume of no thickness is a thin wall, which attenuates nothing.
+    if (out.glass && thickness > 0.0)
+        out.attenuation = {attenuation_of(out.attenuation_colour.r, out.attenuation_distance),
+                           attenuation_of(out.attenuation_colour.g, out.attenuation_distance),
+                           attenuation_of(out.attenuation_colour.b, out.attenuation_distance)};
     out.ior = extension_number(m.extensions, "KHR_materials_ior", "ior", 1.5, 1.0, owner);
     out.dispersion =
         extension_number(m.extensions, "KHR_materials_dispersion", "dispersion", 0.0, 0.0, owner);

@@ -4,6 +4,7 @@
 // past the loader knows of glTF.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +27,19 @@ struct Material {
     bool glass = false;
     double ior = 1.5;                // KHR_materials_ior; 1.5 when absent
     double dispersion = 0.0;         // KHR_materials_dispersion; 0: none
-    Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear
+    Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear; glass: the tint of each passage
+    // Glass, KHR_materials_volume: the colour white light turns after
+    // attenuation_distance inside (infinite: none), when the material has a
+    // volume (thicknessFactor above 0); and from them the share of each
+    // channel lost per unit of length, so that e^(-attenuation d) is let
+    // through over d. 0: clear.
+    Rgb attenuation_colour{1.0, 1.0, 1.0};
+    double attenuation_distance = HUGE_VAL;
+    Rgb attenuation{0.0, 0.0, 0.0};
+    // Glass: what the host does not honour, since it refracts all the light
+    // it meets, specularly: a roughness above 0 and a transmission below 1.
+    double roughness = 0.0;     // roughnessFactor
+    double transmission = 1.0;  // KHR_materials_transmission transmissionFactor
 };
 
 // A perspective camera, or an orthographic one.

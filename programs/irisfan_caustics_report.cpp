@@ -9,6 +9,7 @@
 #include "programs/counted.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
+#include "programs/shortest_float.h"
 #include "standin/printf_string.h"
 #include "standin/quoted.h"
 
@@ -169,6 +170,59 @@ std::string no_caustic_text(const CausticsReport& report) {
     return text;
 }
 
+// A number of the file's, as the shortest float that reads back.
+std::string file_number(double value) {
+    return shortest_float(static_cast<float>(value));
+}
+
+std::string colour_text(const Rgb& c) {
+    return "(" + file_number(c.r) + ", " + file_number(c.g) + ", " + file_number(c.b) + ")";
+}
+
+bool is_white(const Rgb& c) {
+    return c.r == 1.0 && c.g == 1.0 && c.b == 1.0;
+}
+
+// What of a glass material the host does not do, as "roughness 0.5", and so
+// on; empty when it does all.
+std::vector<JsonMember> not_honoured(const Material& m) {
+    std::vector<JsonMember> members;
+    if (m.roughness > 0.0) {
+        members.push_back({"roughness", file_number(m.roughness)});
+    }
+    if (m.transmission < 1.0) {
+        members.push_back({"transmission", file_number(m.transmission)});
+    }
+    return members;
+}
+
+// The glass's colour, when it has one: its tint and its volume's.
+std::string colour_lines(const Material& m) {
+    std::string text;
+    const bool volume = m.attenuation.r > 0.0 || m.attenuation.g > 0.0 || m.attenuation.b > 0.0;
+    if (!is_white(m.base_colour)) {
+        text +=
+            "    tinted " + colour_text(m.base_colour) + " at each surface it is passed through\n";
+    }
+    if (volume) {
+        text += "    inside, " + colour_text(m.attenuation_colour) + " of the light left after " +
+                file_number(m.attenuation_distance) + " (Beer-Lambert)\n";
+    }
+    const std::vector<JsonMember> ignored = not_honoured(m);
+    if (!ignored.empty()) {
+        text += "    not honoured:";
+        for (size_t k = 0; k < ignored.size(); ++k) {
+            text += std::string(k > 0 ? "," : "") + " " + ignored[k].key + " " + ignored[k].value;
+        }
+        text += " (the glass refracts all the light it meets, specularly)\n";
+    }
+    return text;
+}
+
+std::string colour_json(const Rgb& c) {
+    return json_array({file_number(c.r), file_number(c.g), file_number(c.b)});
+}
+
 }  // namespace
 
 std::string scene_text(const CausticsReport& report) {
@@ -207,6 +261,7 @@ std::string scene_text(const CausticsReport& report) {
                               quoted_input(scene.materials[m].name).c_str(),
                               report.glass->choices[m].glass.c_str(), from_words(report).c_str());
         text += parameter_pairs(report.glass->params[m], " ") + "\n";
+        text += colour_lines(scene.materials[m]);
     }
     return text + no_caustic_text(report);
 }
@@ -242,10 +297,18 @@ std::string json_text(const CausticsReport& report) {
             params.push_back(
                 {parameter.name, json_float(report.glass->params[m].*parameter.field)});
         }
-        glasses.push_back(json_object({{"material", json_string(scene.materials[m].name)},
-                                       {"glass", json_string(report.glass->choices[m].glass)},
-                                       {"from", json_string(from_words(report))},
-                                       {"params", json_object(params)}}));
+        const Material& material = scene.materials[m];
+        glasses.push_back(
+            json_object({{"material", json_string(material.name)},
+                         {"glass", json_string(report.glass->choices[m].glass)},
+                         {"from", json_string(from_words(report))},
+                         {"params", json_object(params)},
+                         {"tint", colour_json(material.base_colour)},
+                         {"attenuation_color", colour_json(material.attenuation_colour)},
+                         {"attenuation_distance", std::isinf(material.attenuation_distance)
+                                                      ? "null"
+                                                      : file_number(material.attenuation_distance)},
+                         {"not_honoured", json_object(not_honoured(material))}}));
     }
     std::vector<JsonMember> phases;
     for (const PhaseTime& phase : report.phases) {

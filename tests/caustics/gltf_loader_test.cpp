@@ -4,6 +4,7 @@
 // defaults that frame a scene, and every refusal.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +237,50 @@ TEST(GltfLoader, TellsGlassFromReceivers) {
     }
 }
 
+// Coloured glass: its base colour, and KHR_materials_volume's attenuation
+// as Beer-Lambert's coefficient -ln(c) / d, when the volume has a thickness;
+// the roughness and the transmission kept, for the summary to say that
+// neither is honoured.
+TEST(GltfLoader, ReadsColouredGlass) {
+    const json glass = {{"KHR_materials_transmission", {{"transmissionFactor", 0.5}}}};
+    const auto with_volume = [&](json volume) {
+        json extensions = glass;
+        extensions["KHR_materials_volume"] = volume;
+        return json{{"pbrMetallicRoughness", {{"roughnessFactor", 0.25}}},
+                    {"extensions", extensions}};
+    };
+    struct Case {
+        const char* name;
+        json material;
+        Rgb attenuation;
+    } cases[] = {
+        {"a ruby",
+         with_volume({{"thicknessFactor", 0.1},
+                      {"attenuationColor", {0.9, 0.1, 0.0}},
+                      {"attenuationDistance", 0.05}}),
+         {-std::log(0.9) / 0.05, -std::log(0.1) / 0.05, DBL_MAX}},
+        {"no distance: no attenuation",
+         with_volume({{"thicknessFactor", 0.1}, {"attenuationColor", {0.9, 0.1, 0.5}}}),
+         {0, 0, 0}},
+        {"a thin wall: no attenuation",
+         with_volume({{"attenuationColor", {0.9, 0.1, 0.5}}, {"attenuationDistance", 0.05}}),
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GltfFixture f;
+        f.doc["materials"] = json::array({c.material});
+        f.add_node({{"mesh", f.add_mesh(f.add_vec3_accessor(unit_triangle), -1, -1, 0)}});
+        const Material m = load_fixture(f).materials.at(0);
+        EXPECT_TRUE(m.glass);
+        EXPECT_EQ(m.roughness, 0.25);
+        EXPECT_EQ(m.transmission, 0.5);
+        EXPECT_DOUBLE_EQ(m.attenuation.r, c.attenuation.r);
+        EXPECT_DOUBLE_EQ(m.attenuation.g, c.attenuation.g);
+        EXPECT_DOUBLE_EQ(m.attenuation.b, c.attenuation.b);
+    }
+}
+
 // A primitive without a material gets glTF's default: a white receiver,
 // after the file's own materials.
 TEST(GltfLoader, GivesAPrimitiveWithoutMaterialTheDefault) {
@@ -440,6 +485,20 @@ const RefusalCase refusal_cases[] = {
          f->doc["materials"] = {{{"extensions", {{"KHR_materials_ior", {{"ior", 0.5}}}}}}};
      },
      "KHR_materials_ior ior", GltfForm::external_buffer},
+    {"an attenuation colour of two numbers",
+     [](GltfFixture* f) {
+         f->doc["materials"] = {
+             {{"extensions", {{"KHR_materials_volume", {{"attenuationColor", {0.5, 0.5}}}}}}}};
+     },
+     "material 0 has KHR_materials_volume attenuationColor that is not 3 numbers from 0 to 1",
+     GltfForm::external_buffer},
+    {"an attenuation distance of 0",
+     [](GltfFixture* f) {
+         f->doc["materials"] = {
+             {{"extensions", {{"KHR_materials_volume", {{"attenuationDistance", 0}}}}}}};
+     },
+     "material 0 has KHR_materials_volume attenuationDistance that is not a number above 0",
+     GltfForm::external_buffer},
     {"a spot whose inner cone is wider than its outer",
      [](GltfFixture* f) {
          f->doc["extensions"]["KHR_lights_punctual"]["lights"] = {

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 LinearPicture read_exr(const std::string& path) {
     const std::string text = read_file(path);
     LinearPicture picture{0, 0, {}};

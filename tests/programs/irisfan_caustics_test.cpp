@@ -27,13 +27,6 @@ void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A glTF file of one triangle whose positions come from `buffer`: a data:
 // URI or a file beside it, said to hold `byte_length` bytes.
 std::string one_triangle(const std::string& buffer, int byte_length,

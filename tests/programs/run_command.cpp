@@ -102,3 +102,10 @@ std::vector<std::string> remove_folder(const std::string& folder) {
     std::filesystem::remove_all(folder);
     return names;
 }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

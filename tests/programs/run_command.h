@@ -25,3 +25,6 @@ std::string make_temporary_folder();
 
 // Removes `folder` and what it holds; returns the names it held.
 std::vector<std::string> remove_folder(const std::string& folder);
+
+// The bytes of a file; empty when it cannot be read.
+std::string read_file(const std::string& path);

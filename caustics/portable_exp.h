@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: Apache-2.0
+// The exponential by the host's own arithmetic, for the same reason as
+// portable_trig.h: the C libraries of Linux and Windows round some of their
+// results differently, and a photon's power off by one bit can change a
+// pixel. Accurate to a few units in the last place.
+#pragma once
+
+// e^x; 0 below about -745, where e^x is no double.
+double portable_exp(double x);
