@@ -9,6 +9,7 @@
 #include <string>
 
 #include "caustics/gltf_refusal.h"
+#include "caustics/portable_exp.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ Rgb extension_colour(const tinygltf::ExtensionMap& extensions, const char* exten
 
 // Beer-Lambert's coefficient of one channel: what is lost per unit of length
 // when `colour` is what is left after `distance`. A channel of colour 0 is
-// lost at once.
+// lost at once. By the host's own logarithm, so that a coloured glass's
+// photons carry the same bits on every platform.
 double attenuation_of(double colour, double distance) {
-    return colour > 0.0 ? std::min(-std::log(colour) / distance, DBL_MAX) : DBL_MAX;
+    return colour > 0.0 ? std::min(-portable_log(colour) / distance, DBL_MAX) : DBL_MAX;
 }
 
 }  // namespace

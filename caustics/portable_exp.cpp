@@ -45,3 +45,31 @@ double portable_exp(double x) {
     return whole < -1000 ? series * power_of_two(whole + 1000) * power_of_two(-1000)
                          : series * power_of_two(whole);
 }
+
+double portable_log(double x) {
+    // x = m 2^e with m from sqrt(1/2) to sqrt(2), by the bits (x normal).
+    int e = 0;
+    if (x < 0x1p-1000) {
+        x *= 0x1p+100;
+        e = -100;
+    }
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    e += static_cast<int>(bits >> 52) - 1023;
+    bits = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1023} << 52);
+    double m;
+    std::memcpy(&m, &bits, sizeof m);
+    if (m > 1.4142135623730951) {
+        m *= 0.5;
+        ++e;
+    }
+    // ln m = 2 atanh(s) with s = (m - 1) / (m + 1), at most 0.172: its odd
+    // series to s^29, under 1e-22 of it, summed from the small end.
+    const double s = (m - 1.0) / (m + 1.0);
+    const double s2 = s * s;
+    double series = 0.0;
+    for (int n = 29; n >= 1; n -= 2) {
+        series = 1.0 / n + s2 * series;
+    }
+    return e * kLn2High + (e * kLn2Low + 2.0 * s * series);
+}

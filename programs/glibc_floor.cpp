@@ -45,7 +45,6 @@ IRISFAN_OLD_VERSION(fcntl, "GLIBC_2.0");
 // The versions of 2.29 and 2.35 differ from these only in how they report
 // a range error (errno without the old matherr hook): the same results.
 IRISFAN_OLD_VERSION(exp, "GLIBC_2.0");
-IRISFAN_OLD_VERSION(log, "GLIBC_2.0");
 IRISFAN_OLD_VERSION(pow, "GLIBC_2.0");
 IRISFAN_OLD_VERSION(hypot, "GLIBC_2.0");
 
@@ -76,7 +75,6 @@ int __fxstat64_old(int, int, struct stat64*);
 int __lxstat64_old(int, const char*, struct stat64*);
 int fcntl_old(int, int, ...);
 double exp_old(double);
-double log_old(double);
 double pow_old(double, double);
 double hypot_old(double, double);
 
@@ -167,9 +165,6 @@ int __wrap_fcntl(int descriptor, int command, ...) {
 // --- Mathematics.
 double __wrap_exp(double x) {
     return exp_old(x);
-}
-double __wrap_log(double x) {
-    return log_old(x);
 }
 double __wrap_pow(double x, double y) {
     return pow_old(x, y);

@@ -118,12 +118,18 @@ TEST(ColouredGlass, PrismFanLandsAsUnderClearGlass) {
     }
 }
 
-TEST(PortableExp, AgreesWithTheLibrary) {
+TEST(PortableExp, ExpAndLogAgreeWithTheLibrary) {
     for (const double x : {0.0, -1e-12, -0.1, -0.5, -1.0, -2.302585092994046, -10.0, -100.0, -700.0,
                            -740.0, 0.5, 3.0, 700.0}) {
         const double want = std::exp(x);
         EXPECT_LE(std::fabs(portable_exp(x) - want), 4e-16 * want) << x;
     }
+    for (const double x :
+         {1.0, 0.9, 0.5, 0.15, 0.1, 1e-3, 1e-300, 5e-324, 0.7071, 1.4142, 2.0, 10.0, 1e300}) {
+        EXPECT_LE(std::fabs(portable_log(x) - std::log(x)), 4e-16 * std::fabs(std::log(x)) + 1e-300)
+            << x;
+    }
+    EXPECT_EQ(portable_log(1.0), 0.0);
     EXPECT_EQ(portable_exp(0.0), 1.0);
     EXPECT_EQ(portable_exp(-800.0), 0.0);
     EXPECT_EQ(portable_exp(-HUGE_VAL), 0.0);
