@@ -16,7 +16,10 @@ namespace {
 // area (one triangle test each).
 constexpr int kBins = 16;
 constexpr double kTraversalCost = 1.0;
-constexpr int kMaxLeafTriangles = 8;  // when no split pays, a larger set is split anyway
+// When no split pays, a larger set is split anyway: at 4 rather than 8 a
+// photon of the prism scene takes 4.6 % fewer instructions, of the others as
+// many.
+constexpr int kMaxLeafTriangles = 4;
 // SAH splits can be lopsided; below this depth sets are halved instead, so no
 // path from the root is longer than kSahDepth + 32 (at most 2^32 triangles).
 constexpr int kSahDepth = 64;

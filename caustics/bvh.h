@@ -25,7 +25,7 @@ struct Hit {
 struct BvhNode {
     float box[2][3];  // the lower corner, then the upper
     uint32_t first;   // a leaf's first entry in Bvh::order, else its second child
-    uint16_t count;   // triangles in a leaf, at most 8; 0 for an inner node, whose first child
+    uint16_t count;   // triangles in a leaf, at most 4; 0 for an inner node, whose first child
                       // follows it
     uint16_t axis;    // an inner node's: its first child's triangles lie lower along it
 };
