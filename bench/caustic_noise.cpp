@@ -130,10 +130,11 @@ Render render(const ShaderLibrary& library, const LoadedScene& loaded, const Set
     const auto start = std::chrono::steady_clock::now();
     const RenderContext context = make_render_context(loaded.scene, loaded.glass, &library);
     CameraSettings camera{settings.width, settings.height, 2, threads, {}};
-    const CameraView unlit = trace_camera_view(context, camera);
+    const CameraView view = trace_camera_view(context, camera);
     const PassesRequest request{
-        photons, passes, seed, threads, false, default_gather_reach(context), {}};
-    std::vector<Rgb> radiance = caustic_radiance(run_photon_passes(context, unlit, request).view);
+        photons, passes, seed, threads, false, default_gather_radius(context), {}};
+    std::vector<Rgb> radiance =
+        caustic_radiance(view, run_photon_passes(context, view, request).caustic);
     return {std::move(radiance), seconds_since(start)};
 }
 

@@ -22,3 +22,9 @@ Ray camera_ray(const CameraFrame& frame, double u, double v) {
     }
     return {frame.position, normalize(frame.forward + frame.right * x + frame.up * y)};
 }
+
+double pixel_breadth(const CameraFrame& frame, int height, Vec3 point) {
+    const double at_unit_distance = 2.0 * frame.half_height / height;
+    return frame.orthographic ? at_unit_distance
+                              : at_unit_distance * length(point - frame.position);
+}

@@ -21,3 +21,7 @@ CameraFrame camera_frame(const Camera& camera, int width, int height);
 // The ray through (u, v) of the picture, each from 0 at its left or top edge
 // to 1 at its right or bottom one.
 Ray camera_ray(const CameraFrame& frame, double u, double v);
+
+// How wide a pixel of a picture `height` pixels tall is at `point`, seen
+// straight on.
+double pixel_breadth(const CameraFrame& frame, int height, Vec3 point);

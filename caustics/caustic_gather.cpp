@@ -2,37 +2,78 @@
 #include "caustics/caustic_gather.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Gather points are worked in runs of this many, taken by the threads in turn.
 constexpr size_t kPointsPerItem = 4096;
 
-Vec3 load(const float in[3]) {
-    return {in[0], in[1], in[2]};
-}
+// Of each pass's photons, this share is kept in effect, so that the radius
+// shrinks just slowly enough for the estimate's noise and its bias to vanish
+// together.
+constexpr double kKeptShare = 2.0 / 3.0;
+
+// The first pass's radius, in pixels as the camera sees them at the point's
+// distance (at most the largest radius, or one pixel where that is smaller):
+// the same radius for any count of photons makes a pass of more photons less
+// noisy, not sharper, and a small picture no noisier than its pixels.
+constexpr double kPixelsAcross = 9.0;
+// Where fewer photons than this lie within that radius in the first pass,
+// the radius grows to hold this many.
+constexpr unsigned kLeastPhotons = 64;
 
 }  // namespace
 
-void gather_pass(CameraView* view, const PhotonMap& photons, const GatherReach& first,
-                 unsigned threads, const ItemProgress& progress) {
-    const int pass = ++view->passes;
-    const uint64_t items = (view->points.size() + kPointsPerItem - 1) / kPointsPerItem;
+CausticEstimate start_caustic_estimate(const CameraView& view, double largest_radius) {
+    CausticEstimate estimate{std::vector<PointEstimate>(view.points.size()), 0, largest_radius};
+    for (size_t k = 0; k < view.points.size(); ++k) {
+        const double seen = pixel_breadth(view.frame, view.height, point_position(view.points[k]));
+        estimate.points[k] = {
+            static_cast<float>(std::min(kPixelsAcross * seen, std::max(largest_radius, seen))),
+            0.0f,
+            {}};
+    }
+    return estimate;
+}
+
+void keep_pass(PointEstimate* point, const GatheredLight& found) {
+    point->irradiance[0] += static_cast<float>(found.irradiance.r);
+    point->irradiance[1] += static_cast<float>(found.irradiance.g);
+    point->irradiance[2] += static_cast<float>(found.irradiance.b);
+    if (found.photons == 0) {
+        return;
+    }
+    const double had = point->photons;
+    const double kept = had + kKeptShare * found.photons;
+    point->radius = static_cast<float>(point->radius * std::sqrt(kept / (had + found.photons)));
+    point->photons = static_cast<float>(kept);
+}
+
+void gather_pass(const CameraView& view, const PhotonMap& photons, unsigned threads,
+                 CausticEstimate* estimate, const ItemProgress& progress) {
+    const bool first = ++estimate->passes == 1;
+    const uint64_t items = (view.points.size() + kPointsPerItem - 1) / kPointsPerItem;
     for_each_item(
         items, threads,
         [&](uint64_t item) {
             const size_t begin = item * kPointsPerItem;
-            const size_t end = std::min(view->points.size(), begin + kPointsPerItem);
+            const size_t end = std::min(view.points.size(), begin + kPointsPerItem);
             for (size_t k = begin; k < end; ++k) {
-                CausticPoint& point = view->points[k];
-                const GatherReach reach =
-                    pass == 1 ? first : GatherReach{static_cast<double>(point.radius), 0};
-                const GatheredLight light =
-                    gather_irradiance(photons, {load(point.position), load(point.normal)}, reach);
-                point.irradiance[0] += static_cast<float>(light.irradiance.r);
-                point.irradiance[1] += static_cast<float>(light.irradiance.g);
-                point.irradiance[2] += static_cast<float>(light.irradiance.b);
-                point.radius = static_cast<float>(next_pass_radius(light.radius, pass));
+                const GatherPoint point{point_position(view.points[k]),
+                                        point_normal(view.points[k])};
+                PointEstimate* kept = &estimate->points[k];
+                GatheredLight found = gather_irradiance(photons, point, kept->radius);
+                if (first && found.photons < kLeastPhotons &&
+                    kept->radius < estimate->largest_radius) {
+                    const double wider = nearest_photons_radius(
+                        photons, point.position, kLeastPhotons, estimate->largest_radius);
+                    if (wider > kept->radius) {
+                        kept->radius = static_cast<float>(wider);
+                        found = gather_irradiance(photons, point, kept->radius);
+                    }
+                }
+                keep_pass(kept, found);
             }
         },
         progress);

@@ -6,6 +6,7 @@
 #include "caustics/direct_light.h"
 #include "caustics/glass_filter.h"
 #include "caustics/snell.h"
+#include "caustics/stored_photon.h"
 #include "glass/angle.h"
 
 namespace {
@@ -33,14 +34,16 @@ struct EyePath {
     const RenderContext& context;
     uint32_t pixel;
     EyeSight* sight;
-    std::vector<CausticPoint>* points;
+    std::vector<VisiblePoint>* points;
 
     // `medium`: the glass the ray travels inside, or null.
     void follow(const Ray& ray, Rgb throughput, int glass_hits, const Material* medium) {
         const Scene& scene = *context.scene;
         Hit hit;
         if (!nearest_hit(context.bvh, ray, 0.0, INFINITY, &hit)) {
-            sight->room += throughput * kRoomBackground;
+            if (sight != nullptr) {
+                sight->room += throughput * kRoomBackground;
+            }
             return;
         }
         if (medium != nullptr) {
@@ -59,16 +62,20 @@ struct EyePath {
             normal = -normal;
         }
         if (!material.glass) {
-            sight->room += throughput * material.base_colour;
             const Rgb weight = throughput * (material.base_colour * (1.0 / kPi));
-            sight->direct +=
-                weight * direct_irradiance(scene, context.bvh, point, normal, context.ray_offset);
-            CausticPoint caustic{};
-            store(caustic.position, point);
-            store(caustic.normal, normal);
-            store(caustic.weight, {weight.r, weight.g, weight.b});
-            caustic.pixel = pixel;
-            points->push_back(caustic);
+            if (sight != nullptr) {
+                sight->room += throughput * material.base_colour;
+                sight->direct += weight * direct_irradiance(scene, context.bvh, point, normal,
+                                                            context.ray_offset);
+            }
+            if (points != nullptr) {
+                VisiblePoint visible{};
+                store(visible.position, point);
+                encode_unit(normal, visible.normal);
+                store(visible.weight, {weight.r, weight.g, weight.b});
+                visible.pixel = pixel;
+                points->push_back(visible);
+            }
             return;
         }
         if (glass_hits >= kMaxGlassHitsSeen) {
@@ -100,7 +107,15 @@ struct EyePath {
 
 }  // namespace
 
+Vec3 point_position(const VisiblePoint& point) {
+    return {point.position[0], point.position[1], point.position[2]};
+}
+
+Vec3 point_normal(const VisiblePoint& point) {
+    return decode_unit(point.normal);
+}
+
 void follow_eye_path(const RenderContext& context, const Ray& ray, const Rgb& throughput,
-                     uint32_t pixel, EyeSight* sight, std::vector<CausticPoint>* points) {
+                     uint32_t pixel, EyeSight* sight, std::vector<VisiblePoint>* points) {
     EyePath{context, pixel, sight, points}.follow(ray, throughput, 0, nullptr);
 }

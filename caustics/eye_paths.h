@@ -16,19 +16,21 @@
 constexpr int kMaxGlassHitsSeen = 12;
 constexpr double kLeastThroughput = 0.002;
 
-// A point where an eye ray met a diffuse receiver. Floats: a picture has
-// millions, each gathered at again in every pass.
-struct CausticPoint {
+// A point where an eye ray met a diffuse receiver, where the caustic is
+// gathered pass after pass: 32 bytes, as a picture has millions.
+struct VisiblePoint {
     float position[3];
-    float normal[3];  // unit, towards the eye
+    int16_t normal[2];  // unit, towards the eye; octahedral, as a stored photon's
     // What the irradiance at the point adds to its pixel's radiance: the
-    // ray's share of the pixel times the glass's weights on its way times
-    // the receiver's base colour over pi.
+    // glass's weights on the ray's way times the receiver's base colour over
+    // pi.
     float weight[3];
-    float radius;         // of the next pass's gather
-    float irradiance[3];  // summed over the passes so far
     uint32_t pixel;
 };
+static_assert(sizeof(VisiblePoint) == 32, "a visible point takes 32 bytes");
+
+Vec3 point_position(const VisiblePoint& point);
+Vec3 point_normal(const VisiblePoint& point);
 
 // What a pixel's eye paths saw, summed over its rays.
 struct EyeSight {
@@ -39,7 +41,7 @@ struct EyeSight {
 };
 
 // Follows one ray of `throughput` (its share of the pixel) into the scene,
-// adding what it sees to `sight` and a point for each receiver it meets to
-// `points`.
+// adding what it sees to `sight` when given, and a point for each receiver
+// it meets to `points` when given.
 void follow_eye_path(const RenderContext& context, const Ray& ray, const Rgb& throughput,
-                     uint32_t pixel, EyeSight* sight, std::vector<CausticPoint>* points);
+                     uint32_t pixel, EyeSight* sight, std::vector<VisiblePoint>* points);

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-// Of photons at one distance, the nearest k are the first by index, whatever
-// order the search meets them in.
-#define NANOFLANN_FIRST_MATCH
 #include <nanoflann.hpp>
 
 #include "glass/angle.h"
@@ -18,11 +15,6 @@ namespace {
 // this fraction of the radius of the point's plane.
 constexpr double kLeastNormalCosine = 0.8;
 constexpr double kPlaneThickness = 0.2;
-
-// The radius shrinks as progressive photon mapping shrinks it: with 2/3 of
-// each pass's photons kept, in effect, its estimate's bias and its noise
-// both vanish as the passes go on.
-constexpr double kKeptFraction = 2.0 / 3.0;
 
 // How nanoflann reads the photons' positions.
 struct PhotonPositions {
@@ -80,61 +72,76 @@ bool photon_counts(const StoredPhoton& photon, const GatherPoint& point, double 
            kPlaneThickness * radius;
 }
 
-GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point,
-                                const GatherReach& reach) {
-    GatheredLight light{{0.0, 0.0, 0.0}, reach.radius, 0};
-    if (map.index == nullptr || !(reach.radius > 0.0)) {
-        return light;
+namespace {
+
+// nanoflann's result set, summing each photon's share as the search meets it
+// rather than listing them.
+struct KernelSum {
+    const PhotonIndex& index;
+    const GatherPoint& point;
+    double radius;
+    double r_sq;
+    double scale;     // the kernel's: 2 / (pi r^2)
+    float search_sq;  // what the tree searches within
+    GatheredLight light;
+
+    // The tree's interface: every photon within search_sq is wanted.
+    bool full() const { return true; }
+    float worstDist() const { return search_sq; }
+    bool addPoint(float, uint32_t i) {
+        const StoredPhoton& photon = index.photons[i];
+        const Vec3 offset = photon_position(photon) - point.position;
+        const double d_sq = dot(offset, offset);
+        if (d_sq < r_sq && photon_counts(photon, point, radius)) {
+            // The Epanechnikov kernel on the disc: 2 / (pi r^2) (1 - d^2 / r^2),
+            // whose integral over the disc is 1.
+            light.irradiance += photon_power(photon) * (scale * (1.0 - d_sq / r_sq));
+            ++light.photons;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+double nearest_photons_radius(const PhotonMap& map, Vec3 point, unsigned k, double reach) {
+    constexpr unsigned kMostNearest = 256;
+    if (map.index == nullptr || k == 0 || k > kMostNearest || !(reach > 0.0)) {
+        return reach;
+    }
+    const float query[3] = {static_cast<float>(point.x), static_cast<float>(point.y),
+                            static_cast<float>(point.z)};
+    // On the stack, so that threads share no allocator; the search starts
+    // with the reach for the k-th's distance, so that it never looks beyond.
+    uint32_t found[kMostNearest];
+    float distances_sq[kMostNearest];
+    nanoflann::KNNResultSet<float, uint32_t> nearest(k);
+    nearest.init(found, distances_sq);
+    distances_sq[k - 1] = static_cast<float>(reach * reach);
+    map.index->tree.findNeighbors(nearest, query, nanoflann::SearchParams());
+    if (!nearest.full()) {
+        return reach;
+    }
+    return std::fmin(reach, std::sqrt(static_cast<double>(distances_sq[k - 1])));
+}
+
+GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point, double radius) {
+    if (map.index == nullptr || !(radius > 0.0)) {
+        return {{0.0, 0.0, 0.0}, 0};
     }
     const float query[3] = {static_cast<float>(point.position.x),
                             static_cast<float>(point.position.y),
                             static_cast<float>(point.position.z)};
     // Searched a little wider than the radius, so that float rounding drops
-    // no photon: the exact distance below decides.
-    const float search_sq = static_cast<float>(reach.radius * reach.radius * 1.0001);
-    std::vector<uint32_t> found;
-    if (reach.nearest > 0) {
-        // The nearest k within the radius: the search starts with the
-        // radius for the k-th's distance, so that it never looks beyond.
-        std::vector<float> distances_sq(reach.nearest);
-        found.resize(reach.nearest);
-        nanoflann::KNNResultSet<float, uint32_t> nearest(reach.nearest);
-        nearest.init(found.data(), distances_sq.data());
-        distances_sq.back() = search_sq;
-        map.index->tree.findNeighbors(nearest, query, nanoflann::SearchParams());
-        found.resize(nearest.size());
-        if (nearest.full()) {
-            light.radius =
-                std::fmin(reach.radius, std::sqrt(static_cast<double>(distances_sq.back())));
-        }
-    } else {
-        std::vector<std::pair<uint32_t, float>> matches;
-        map.index->tree.radiusSearch(query, search_sq, matches,
-                                     nanoflann::SearchParams(32, 0.0f, false));
-        for (const auto& match : matches) {
-            found.push_back(match.first);
-        }
-    }
-
-    // The Epanechnikov kernel on the disc: 2 / (pi r^2) (1 - d^2 / r^2),
-    // whose integral over the disc is 1.
-    const double r_sq = light.radius * light.radius;
-    const double scale = 2.0 / (kPi * r_sq);
-    for (const uint32_t i : found) {
-        const StoredPhoton& photon = map.index->photons[i];
-        const Vec3 offset = photon_position(photon) - point.position;
-        const double d_sq = dot(offset, offset);
-        if (d_sq >= r_sq || !photon_counts(photon, point, light.radius)) {
-            continue;
-        }
-        const double weight = scale * (1.0 - d_sq / r_sq);
-        light.irradiance += photon_power(photon) * weight;
-        ++light.photons;
-    }
-    return light;
-}
-
-double next_pass_radius(double radius, int pass) {
-    const double i = static_cast<double>(pass);
-    return radius * std::sqrt((i + kKeptFraction) / (i + 1.0));
+    // no photon: the exact distance decides.
+    const double r_sq = radius * radius;
+    KernelSum sum{*map.index,
+                  point,
+                  radius,
+                  r_sq,
+                  2.0 / (kPi * r_sq),
+                  static_cast<float>(r_sq * 1.0001),
+                  {{0.0, 0.0, 0.0}, 0}};
+    map.index->tree.findNeighbors(sum, query, nanoflann::SearchParams(32, 0.0f, false));
+    return sum.light;
 }

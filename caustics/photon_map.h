@@ -26,27 +26,22 @@ struct GatherPoint {
     Vec3 normal;  // unit, towards the side the point is seen from
 };
 
-// How far the estimate reaches: every photon within `radius`, or with
-// `nearest` above 0, the nearest that many within it (the radius then shrinks
-// to the farthest of them, so that the estimate follows the photons'
-// density).
-struct GatherReach {
-    double radius;
-    unsigned nearest = 0;
-};
-
 struct GatheredLight {
     Rgb irradiance;    // power per unit area arriving at the point
-    double radius;     // the radius the estimate took
     unsigned photons;  // the photons that counted
 };
 
-// The irradiance the photons near the point bring, weighted by a smooth
-// kernel normalised over the disc of the radius, so that a uniform density of
+// The irradiance the photons within `radius` of the point bring, weighted by
+// a smooth kernel normalised over the disc, so that a uniform density of
 // photons gives its own irradiance. Only photons of the point's own surface
-// count: see photon_counts.
-GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point,
-                                const GatherReach& reach);
+// count: see photon_counts. Summed in the photon tree's order, so that a
+// point's estimate is the same whichever thread makes it, and allocating
+// nothing, so that threads share no allocator.
+GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point, double radius);
+
+// The distance from the point of its `k`-th nearest photon, of any surface,
+// if it is under `reach`; else `reach`.
+double nearest_photons_radius(const PhotonMap& map, Vec3 point, unsigned k, double reach);
 
 // Whether a photon within `radius` of the point lit the point's own surface:
 // it arrived from the side the point is seen from, on a surface facing the
@@ -54,8 +49,3 @@ GatheredLight gather_irradiance(const PhotonMap& map, const GatherPoint& point,
 // receiver, on a wall meeting it, or on another surface just above or below
 // it would otherwise bleed in.
 bool photon_counts(const StoredPhoton& photon, const GatherPoint& point, double radius);
-
-// Progressive passes: the radius of the pass after pass `pass` (1 for the
-// first), shrunk so that the mean of the passes' estimates converges, its
-// noise and its blur falling together.
-double next_pass_radius(double radius, int pass);

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr double kReachShare = 0.0015;
-constexpr unsigned kNearestPhotons = 64;
+constexpr double kRadiusShare = 0.0015;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -20,13 +19,13 @@ uint64_t pass_seed(uint64_t seed, int pass) {
     return pass == 0 ? seed : mix64(seed ^ mix64(static_cast<uint64_t>(pass)));
 }
 
-GatherReach default_gather_reach(const RenderContext& context) {
-    return {context.size * kReachShare, kNearestPhotons};
+double default_gather_radius(const RenderContext& context) {
+    return context.size * kRadiusShare;
 }
 
-PassesResult run_photon_passes(const RenderContext& context, const CameraView& unlit,
+PassesResult run_photon_passes(const RenderContext& context, const CameraView& view,
                                const PassesRequest& request) {
-    PassesResult result{unlit, 0, 0, {}, 0.0, 0.0, {}};
+    PassesResult result{start_caustic_estimate(view, request.radius), 0, 0, {}, 0.0, 0.0, {}};
     for (int pass = 0; pass < request.passes; ++pass) {
         auto start = std::chrono::steady_clock::now();
         PhotonPassSettings settings;
@@ -56,7 +55,7 @@ PassesResult run_photon_passes(const RenderContext& context, const CameraView& u
                 request.progress("gathering", pass + 1, done, total);
             };
         }
-        gather_pass(&result.view, map, request.reach, request.threads, gathered);
+        gather_pass(view, map, request.threads, &result.caustic, gathered);
         result.gather_seconds += seconds_since(start);
     }
     return result;

@@ -17,15 +17,15 @@ struct PassesRequest {
     int passes;
     uint64_t seed;
     unsigned threads;
-    bool spectral;      // photons of real wavelengths, refracted by the host
-    GatherReach reach;  // the first pass's
+    bool spectral;  // photons of real wavelengths, refracted by the host
+    double radius;  // the largest of the first pass's gather
     // Called on the calling thread: the phase ("photons" or "gathering"),
     // its pass (from 1), and how far it is.
     std::function<void(const char* phase, int pass, uint64_t done, uint64_t total)> progress;
 };
 
 struct PassesResult {
-    CameraView view;  // the camera's points, lit by every pass
+    CausticEstimate caustic;  // at the camera's points, over every pass
     uint64_t emitted;
     uint64_t stored;
     uint64_t outcomes[kPhotonOutcomeCount];  // over all the passes, indexed by PhotonOutcome
@@ -39,15 +39,11 @@ struct PassesResult {
 // seed mixed from it and the pass.
 uint64_t pass_seed(uint64_t seed, int pass);
 
-// The first pass's reach: the 64 nearest photons, within 0.15 % of the
-// scene's size. Beyond a caustic's edge its light spreads no further, and
-// every point within reach of a dense caustic searches along its edge for
-// its nearest photons, the dearest search there is: a close view of a
-// spectrum a few millimetres wide took several times as long to gather
-// within 1 %, for a faint halo. Any less, and a sparse caustic of a hundred
-// thousand photons (the sphere's) grows noisy.
-GatherReach default_gather_reach(const RenderContext& context);
+// The largest radius of the first pass's gather: 0.15 % of the scene's size.
+// Beyond a caustic's edge its light spreads no further, and a wider gather
+// blurs a small caustic seen from near.
+double default_gather_radius(const RenderContext& context);
 
-// Runs the passes over a copy of `unlit`, the camera's points as traced.
-PassesResult run_photon_passes(const RenderContext& context, const CameraView& unlit,
+// Runs the passes, gathering at the view's points.
+PassesResult run_photon_passes(const RenderContext& context, const CameraView& view,
                                const PassesRequest& request);

@@ -118,6 +118,8 @@ int round_half_away(double y) {
     return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
 }
 
+}  // namespace
+
 void encode_unit(Vec3 v, int16_t out[2]) {
     const double sum = std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z);
     if (!(sum > 0.0)) {
@@ -146,8 +148,6 @@ Vec3 decode_unit(const int16_t in[2]) {
     }
     return normalize({x, y, z});
 }
-
-}  // namespace
 
 StoredPhoton store_photon(Vec3 position, Rgb power, Vec3 normal, Vec3 incoming) {
     StoredPhoton photon{};

@@ -11,9 +11,9 @@
 
 struct StoredPhoton {
     float position[3];
-    uint32_t power;         // red, green and blue with one shared exponent
-    int16_t normal[2];      // unit vector, octahedral
-    int16_t incoming[2];    // unit vector of arrival, octahedral
+    uint32_t power;       // red, green and blue with one shared exponent
+    int16_t normal[2];    // unit vector, octahedral
+    int16_t incoming[2];  // unit vector of arrival, octahedral
 };
 static_assert(sizeof(StoredPhoton) == 24, "a stored photon takes 24 bytes");
 
@@ -22,3 +22,8 @@ Vec3 photon_position(const StoredPhoton& photon);
 Rgb photon_power(const StoredPhoton& photon);
 Vec3 photon_normal(const StoredPhoton& photon);
 Vec3 photon_incoming(const StoredPhoton& photon);
+
+// A unit vector in 32 bits, octahedral: 16 for each coordinate of the
+// octahedron unfolded onto a square.
+void encode_unit(Vec3 v, int16_t out[2]);
+Vec3 decode_unit(const int16_t in[2]);

@@ -178,7 +178,7 @@ int run(int argc, char** argv) {
         camera.progress = [&progress](uint64_t done, uint64_t total) {
             update_progress(&progress, "tracing the camera's rays", done, total);
         };
-        const CameraView unlit = trace_camera_view(context, camera);
+        const CameraView view = trace_camera_view(context, camera);
         clock.lap("camera");
 
         PassesRequest request{options.photons,
@@ -186,7 +186,7 @@ int run(int argc, char** argv) {
                               options.seed,
                               threads,
                               false,
-                              default_gather_reach(context),
+                              default_gather_radius(context),
                               {}};
         std::string phase_words;
         const char* render = "";
@@ -198,7 +198,7 @@ int run(int argc, char** argv) {
             }
             update_progress(&progress, phase_words.c_str(), done, total);
         };
-        irisfan = run_photon_passes(context, unlit, request);
+        irisfan = run_photon_passes(context, view, request);
         report.irisfan = &irisfan;
         report.phases.push_back({"photons", irisfan.photon_seconds});
         report.phases.push_back({"gathering", irisfan.gather_seconds});
@@ -206,7 +206,7 @@ int run(int argc, char** argv) {
         if (options.reference) {
             request.spectral = true;
             render = "reference ";
-            reference = run_photon_passes(context, unlit, request);
+            reference = run_photon_passes(context, view, request);
             report.reference = &reference;
             report.phases.push_back({"reference photons", reference.photon_seconds});
             report.phases.push_back({"reference gathering", reference.gather_seconds});
@@ -217,13 +217,13 @@ int run(int argc, char** argv) {
             const auto again = [&](bool spectral, const char* words) {
                 request.spectral = spectral;
                 render = words;
-                const PassesResult result = run_photon_passes(context, unlit, request);
+                const PassesResult result = run_photon_passes(context, view, request);
                 again_seconds += result.photon_seconds + result.gather_seconds;
-                return caustic_radiance(result.view);
+                return caustic_radiance(view, result.caustic);
             };
             const std::vector<Rgb> irisfan_again = again(false, "second seed ");
-            noise = caustic_noise(caustic_radiance(irisfan.view), irisfan_again,
-                                  caustic_radiance(reference.view),
+            noise = caustic_noise(caustic_radiance(view, irisfan.caustic), irisfan_again,
+                                  caustic_radiance(view, reference.caustic),
                                   again(true, "second seed reference "));
             report.noise = &noise;
             report.phases.push_back({"second seeds", again_seconds});
@@ -231,12 +231,12 @@ int run(int argc, char** argv) {
         }
 
         show_progress_step(&progress, "encoding the picture");
-        const std::vector<Rgb> linear = view_radiance(irisfan.view, 0.0);
+        const std::vector<Rgb> linear = view_radiance(view, irisfan.caustic, 0.0);
         const double exposure = picture_exposure(linear);
         const double room = room_light(exposure);
         if (options.reference) {
-            difference = caustic_difference(caustic_radiance(irisfan.view),
-                                            caustic_radiance(reference.view));
+            difference = caustic_difference(caustic_radiance(view, irisfan.caustic),
+                                            caustic_radiance(view, reference.caustic));
             report.difference = &difference;
             report.hues = compare_hue_landings(irisfan.hues, reference.hues);
             report.has_hues = report.hues.one_spectrum;
@@ -246,17 +246,18 @@ int run(int argc, char** argv) {
             // exposure.
             LinearPicture picture{options.width, options.height, linear};
             if (options.reference) {
-                picture = side_by_side(picture, LinearPicture{options.width, options.height,
-                                                              view_radiance(reference.view, 0.0)});
+                picture = side_by_side(picture,
+                                       LinearPicture{options.width, options.height,
+                                                     view_radiance(view, reference.caustic, 0.0)});
             }
             encoded = exr_bytes(picture);
         } else {
-            SrgbPicture picture = tone_map(view_radiance(irisfan.view, room), options.width,
-                                           options.height, exposure);
+            SrgbPicture picture = tone_map(view_radiance(view, irisfan.caustic, room),
+                                           options.width, options.height, exposure);
             if (options.reference) {
                 // At the same exposure, so that the two compare as they are.
-                SrgbPicture other = tone_map(view_radiance(reference.view, room), options.width,
-                                             options.height, exposure);
+                SrgbPicture other = tone_map(view_radiance(view, reference.caustic, room),
+                                             options.width, options.height, exposure);
                 label_picture(&picture, "irisfan");
                 label_picture(&other, "reference");
                 picture = side_by_side(picture, other);

@@ -48,17 +48,20 @@ TEST(CameraPass, FloorUnderDirectionalLightHasItsOwnRadiance) {
     // Radiance of a diffuse receiver: base colour / pi times E, E = 3 * 0.8.
     const double e = 3.0 * 0.8;
     ASSERT_EQ(view.direct.size(), 12u * 8u);
-    for (const Rgb& pixel : view.direct) {
-        EXPECT_NEAR(pixel.r, 0.5 / kPi * e * 1.0, 1e-12);
-        EXPECT_NEAR(pixel.g, 0.6 / kPi * e * 0.5, 1e-12);
-        EXPECT_NEAR(pixel.b, 0.7 / kPi * e * 0.25, 1e-12);
+    for (const FloatRgb& pixel : view.direct) {
+        EXPECT_FLOAT_EQ(pixel.r, 0.5 / kPi * e * 1.0);
+        EXPECT_FLOAT_EQ(pixel.g, 0.6 / kPi * e * 0.5);
+        EXPECT_FLOAT_EQ(pixel.b, 0.7 / kPi * e * 0.25);
     }
-    // Four rays a pixel, each leaving a point on the floor facing the eye.
-    ASSERT_EQ(view.points.size(), 4u * 12u * 8u);
-    for (const CausticPoint& point : view.points) {
+    // The ray through each pixel's centre leaves its one point on the floor,
+    // facing the eye.
+    ASSERT_EQ(view.points.size(), 12u * 8u);
+    for (size_t k = 0; k < view.points.size(); ++k) {
+        const VisiblePoint& point = view.points[k];
+        EXPECT_EQ(point.pixel, k);
         EXPECT_NEAR(point.position[2], 0.0f, 1e-12);
-        EXPECT_FLOAT_EQ(point.normal[2], 1.0f);
-        EXPECT_NEAR(point.weight[1], 0.25 * 0.6 / kPi, 1e-7);
+        EXPECT_NEAR(point_normal(point).z, 1.0, 1e-9);
+        EXPECT_FLOAT_EQ(point.weight[1], 0.6 / kPi);
     }
 }
 
@@ -90,7 +93,7 @@ TEST(CameraPass, GlassSlabLetsThroughWhatFresnelLeaves) {
             }
         }
         // The floor below the light: E = I / d^2 at d = 1.
-        EXPECT_NEAR(view.direct[12].r, through * 0.5 / kPi * 2.0, 1e-12);
+        EXPECT_FLOAT_EQ(view.direct[12].r, through * 0.5 / kPi * 2.0);
     }
 }
 

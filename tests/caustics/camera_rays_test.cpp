@@ -50,7 +50,7 @@ TEST(CameraRays, FieldOfViewIsVerticalAndThePictureUpright) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t pixel = static_cast<uint32_t>(c.row * kWidth + c.column);
-        const CausticPoint& point = view.points[pixel];
+        const VisiblePoint& point = view.points[pixel];
         ASSERT_EQ(point.pixel, pixel);
         EXPECT_NEAR(point.position[0], c.x, 1e-5);
         EXPECT_NEAR(point.position[1], c.y, 1e-5);

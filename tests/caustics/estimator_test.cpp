@@ -54,7 +54,7 @@ TEST(CausticEstimate, ClearGlassGivesTheLightThatFallsThrough) {
     // Index 1 neither bends nor reflects: one point a pixel, none in the
     // direct light.
     ASSERT_EQ(unlit.points.size(), 32u * 32u);
-    for (const Rgb& direct : unlit.direct) {
+    for (const FloatRgb& direct : unlit.direct) {
         ASSERT_EQ(direct.g, 0.0);
     }
     const PhotonMap map = build_photon_map(pass.photons);
@@ -64,9 +64,13 @@ TEST(CausticEstimate, ClearGlassGivesTheLightThatFallsThrough) {
     // of their weighted powers squared; the mean over the pixels, each
     // photon counted with its weight in all of them.
     const double radius = 0.03;
-    CameraView view = unlit;
-    gather_pass(&view, map, {radius, 0}, 4);
-    const std::vector<Rgb> caustic = caustic_radiance(view);
+    const CameraView& view = unlit;
+    CausticEstimate estimate = start_caustic_estimate(view, radius);
+    for (const PointEstimate& point : estimate.points) {
+        ASSERT_EQ(point.radius, static_cast<float>(radius));  // under nine pixels' breadth
+    }
+    gather_pass(view, map, 4, &estimate);
+    const std::vector<Rgb> caustic = caustic_radiance(view, estimate);
     // The photons in cells a radius wide, so that each point looks at the
     // nine cells about it only.
     const double cell = radius;
@@ -82,8 +86,8 @@ TEST(CausticEstimate, ClearGlassGivesTheLightThatFallsThrough) {
     std::vector<size_t> near;
     std::vector<double> photon_weight(pass.photons.size(), 0.0);
     double mean_expected = 0.0, mean_estimate[3] = {};
-    for (const CausticPoint& point : view.points) {
-        const GatherPoint at{{point.position[0], point.position[1], point.position[2]}, {0, 0, 1}};
+    for (const VisiblePoint& point : view.points) {
+        const GatherPoint at{point_position(point), {0, 0, 1}};
         near.clear();
         for (int cy = cell_of(at.position.y) - 1; cy <= cell_of(at.position.y) + 1; ++cy) {
             for (int cx = cell_of(at.position.x) - 1; cx <= cell_of(at.position.x) + 1; ++cx) {
@@ -130,18 +134,6 @@ TEST(CausticEstimate, ClearGlassGivesTheLightThatFallsThrough) {
         // The noise is small enough to see two percent of the light go astray.
         EXPECT_LT(4.0 * noise, 0.02 * mean_expected);
     }
-
-    // The 64 nearest within a wider radius: the Epanechnikov kernel over the
-    // distance to the 64th weighs 63 photons inside by a half on average,
-    // (k - 1) / (pi r^2), the unbiased density of k nearest neighbours.
-    CameraView nearest = unlit;
-    gather_pass(&nearest, map, {0.1, 64}, 4);
-    const std::vector<Rgb> by_nearest = caustic_radiance(nearest);
-    double mean_nearest = 0.0;
-    for (const Rgb& c : by_nearest) {
-        mean_nearest += c.g / by_nearest.size();
-    }
-    EXPECT_NEAR(mean_nearest, mean_expected, 0.02 * mean_expected);
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ TEST(Fresnel, ObliqueReflectionAgainstTheFormula) {
         const double angle = radians(c.degrees);
         const double expected =
             c.from_back ? reflectance(angle, c.index, 1.0) : reflectance(angle, 1.0, c.index);
-        EXPECT_NEAR(radiance_seen_in_pane(angle, c.index, c.from_back), expected * wall, 1e-9);
+        // The view keeps its radiance in floats.
+        EXPECT_NEAR(radiance_seen_in_pane(angle, c.index, c.from_back), expected * wall,
+                    1e-6 * wall);
     }
 }
 

@@ -35,18 +35,18 @@ struct ClearSlabRender {
     // The RMS over the pixels of the caustic's share off the light that
     // falls through, after `passes` passes of `photons` each.
     double noise(int passes, uint64_t photons) const {
-        const PassesRequest request{photons, passes, 7, 4, false, {0.05, 0}, {}};
+        const PassesRequest request{photons, passes, 7, 4, false, 0.05, {}};
         const PassesResult result = run_photon_passes(context, unlit, request);
-        const std::vector<Rgb> caustic = caustic_radiance(result.view);
+        const std::vector<Rgb> caustic = caustic_radiance(unlit, result.caustic);
         double sum = 0.0;
-        for (const CausticPoint& point : result.view.points) {
+        for (const VisiblePoint& point : unlit.points) {
             const double expected = table_irradiance(point_light(kLight, kCandela),
                                                      point.position[0], point.position[1]) /
                                     kPi;
             const double share = caustic[point.pixel].g / expected - 1.0;
             sum += share * share;
         }
-        return std::sqrt(sum / static_cast<double>(result.view.points.size()));
+        return std::sqrt(sum / static_cast<double>(unlit.points.size()));
     }
 };
 

@@ -85,7 +85,7 @@ std::string photon_pass(unsigned threads, uint64_t seed, bool spectral) {
 }
 
 // The glass seen from every side, so that rays branch at every face; two
-// passes of photons on the table, the first by the nearest 20.
+// passes of photons on the table, the first within 0.3 at most.
 std::string camera_view(unsigned threads, uint64_t seed) {
     TwoGlassScene s;
     Camera& eye = s.scene.camera;
@@ -94,14 +94,15 @@ std::string camera_view(unsigned threads, uint64_t seed) {
     eye.up = normalize(cross(cross(eye.forward, {0, 0, 1}), eye.forward));
     const SceneGlass glass = uniform_glass(s.scene, clear_glass(), 1.5);
     const RenderContext context = make_render_context(s.scene, glass, nullptr);
-    CameraView view = trace_camera_view(context, {40, 30, 2, threads, {}});
-    // The glass split some pixels' four rays into more branches.
+    const CameraView view = trace_camera_view(context, {40, 30, 2, threads, {}});
+    // The glass split some pixels' rays into more branches.
     std::vector<int> points_seen(view.direct.size(), 0);
-    for (const CausticPoint& point : view.points) {
+    for (const VisiblePoint& point : view.points) {
         ++points_seen[point.pixel];
     }
-    EXPECT_GT(std::count_if(points_seen.begin(), points_seen.end(), [](int n) { return n > 4; }),
+    EXPECT_GT(std::count_if(points_seen.begin(), points_seen.end(), [](int n) { return n > 1; }),
               50);
+    CausticEstimate estimate = start_caustic_estimate(view, 0.3);
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(-3.0, 3.0);
     for (int pass = 0; pass < 2; ++pass) {
@@ -110,12 +111,13 @@ std::string camera_view(unsigned threads, uint64_t seed) {
             photons.push_back(store_photon({unit(random), unit(random), 0.0}, {1e-4, 2e-4, 3e-4},
                                            {0, 0, 1}, normalize(Vec3{0.2, 0.1, -1})));
         }
-        gather_pass(&view, build_photon_map(photons), {0.3, 20}, threads);
+        gather_pass(view, build_photon_map(photons), threads, &estimate);
     }
     std::string bytes;
     append_bytes(&bytes, view.direct);
     append_bytes(&bytes, view.room);
     append_bytes(&bytes, view.points);
+    append_bytes(&bytes, estimate.points);
     return bytes;
 }
 

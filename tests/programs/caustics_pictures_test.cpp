@@ -4,9 +4,9 @@
 // them again). The tolerance: a mean difference of at most 1 level of 255
 // over every channel of every pixel, and at most 0.1 % of them off by more
 // than 32 levels. Another seed's noise passes (measured over two more seeds:
-// at most 0.44 levels, the brilliant's, and 0.044 % of channels, the
-// sphere's); a caustic of another glass does not (dense flint in each scene:
-// 1.7 % to 5.7 % of the channels off by more than 32 levels).
+// at most 0.41 levels and 0.056 % of channels, both the sphere's); a caustic
+// of another glass does not (dense flint in each scene: 1.7 % to 6.3 % of
+// the channels off by more than 32 levels).
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
