@@ -87,6 +87,22 @@ void check_sizes(const json& doc, const char* array, const char* element,
     }
 }
 
+// The parser reads a node's matrix and drops its translation, rotation and
+// scale when it has both: the file is ambiguous.
+void check_node_transforms(const json& doc) {
+    if (!doc.contains("nodes") || !doc["nodes"].is_array())
+        return;
+    const json& nodes = doc["nodes"];
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const json& node = nodes[i];
+        if (node.is_object() && node.contains("matrix") &&
+            (node.contains("translation") || node.contains("rotation") || node.contains("scale")))
+            refuse("node " + std::to_string(i) +
+                   " has both a matrix and a translation, rotation or scale, which glTF 2.0 "
+                   "forbids");
+    }
+}
+
 void check_spots(const json& doc) {
     const json* lights = nullptr;
     if (doc.contains("extensions") && doc["extensions"].is_object() &&
@@ -171,6 +187,7 @@ void check_gltf_document(const json& doc) {
     check_sizes(doc, "accessors", "accessor", {"count", "byteOffset"});
     check_sizes(doc, "bufferViews", "buffer view", {"byteOffset", "byteLength", "byteStride"});
     check_sizes(doc, "buffers", "buffer", {"byteLength"});
+    check_node_transforms(doc);
     check_spots(doc);
     check_data_uris(doc);
 }

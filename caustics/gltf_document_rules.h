@@ -12,6 +12,7 @@
 nlohmann::json parse_gltf_json(const char* text, size_t size);
 
 // The asset's version and minVersion, the counts, offsets and lengths the
-// parser keeps in a size_t, each spot's cone object, and each data: URI's
-// length against its buffer's byteLength.
+// parser keeps in a size_t, a node's matrix beside its translation, rotation
+// or scale, each spot's cone object, and each data: URI's length against its
+// buffer's byteLength.
 void check_gltf_document(const nlohmann::json& doc);

@@ -73,8 +73,14 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
     }
     out.position = transform_point(world, {0, 0, 0});
     Vec3 direction = transform_direction(world, {0, 0, -1});
-    if (!finite(out.position) || !(length(direction) > 0.0) || !std::isfinite(length(direction)))
+    if (!finite(out.position) || !std::isfinite(length(direction)))
         refuse(name + "'s node places it nowhere or points it nowhere");
+    if (!(length(direction) > 0.0) && out.kind != LightKind::point)
+        refuse(name +
+               "'s node has a scale of 0 along the way it shines, which leaves it no "
+               "direction");
+    if (!(length(direction) > 0.0))
+        direction = {0, 0, -1};
     out.direction = normalize(direction);
     return out;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "caustics/gltf_cameras.h"
@@ -25,6 +26,12 @@ namespace {
 // A quarter of the address space for the triangles: on a 32-bit machine the
 // photon map, the BVH and the picture need the rest.
 constexpr uint64_t max_triangles = (std::numeric_limits<size_t>::max() / 4) / sizeof(Triangle);
+
+// Adds a note to the scene's, once however often it comes.
+void note(Scene* scene, const std::string& text) {
+    if (std::find(scene->notes.begin(), scene->notes.end(), text) == scene->notes.end())
+        scene->notes.push_back(text);
+}
 
 void build_scene(const tinygltf::Model& model, Scene* scene) {
     for (size_t i = 0; i < model.materials.size(); ++i)
@@ -48,28 +55,41 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
         const PlacedNode& placed = nodes[n];
         const tinygltf::Node& node = model.nodes[placed.index];
         std::string name = "node " + std::to_string(placed.index);
-        if (node.skin >= 0)
-            refuse(name + " is skinned, which is not supported");
-        if (node.mesh >= 0) {
-            if (static_cast<size_t>(node.mesh) >= model.meshes.size())
-                refuse(name + " names mesh " + std::to_string(node.mesh) +
-                       ", which does not exist");
+        if (node.mesh >= 0 && static_cast<size_t>(node.mesh) >= model.meshes.size())
+            refuse(name + " names mesh " + std::to_string(node.mesh) + ", which does not exist");
+        if (node.mesh >= 0 && node.skin >= 0) {
+            // Its joints' poses are not read, so its mesh has no place.
+            note(scene, name + "'s mesh is skinned, which is not read: left out");
+        } else if (node.mesh >= 0) {
             const tinygltf::Mesh& mesh = model.meshes[node.mesh];
             placements[n] = mesh_instances(model, placed);
+            const std::vector<double>& weights = node.weights.empty() ? mesh.weights : node.weights;
             for (size_t p = 0; p < mesh.primitives.size(); ++p) {
-                PrimitiveData d = primitive_data(model, node.mesh, p, default_material);
+                PrimitiveData d = primitive_data(model, node.mesh, p, default_material, weights);
+                if (d.left_out != nullptr) {
+                    note(scene, "mesh " + std::to_string(node.mesh) + " primitive " +
+                                    std::to_string(p) + " is " + d.left_out +
+                                    ", which have no surface: left out");
+                    continue;
+                }
                 uses_default_material |= d.material == default_material;
                 // Both factors are below 2^32, so the product cannot wrap.
                 triangle_count += static_cast<uint64_t>(d.triangle_count) * placements[n].count;
                 if (triangle_count > max_triangles)
                     refuse("has more triangles than this machine can hold (over " +
                            std::to_string(max_triangles) + ")");
-                primitives.push_back({n, d});
+                primitives.push_back({n, std::move(d)});
             }
         }
         int light = node_light(model, node, placed.index);
-        if (light >= 0)
+        if (light >= 0) {
             scene->lights.push_back(light_from(model.lights[light], light, placed.world));
+            // A light takes no scale, so it shines on; the file may not mean it.
+            if (normal_transform(placed.world).det == 0.0)
+                note(scene, name + " places light " + std::to_string(light) +
+                                " at a scale of 0, which lights do not take: it shines as if "
+                                "unscaled");
+        }
         if (node.camera >= 0) {
             if (static_cast<size_t>(node.camera) >= model.cameras.size())
                 refuse(name + " names camera " + std::to_string(node.camera) +

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "caustics/gltf_refusal.h"
@@ -14,18 +15,19 @@
 namespace {
 
 // An extension's number, its default when absent; refused if not a finite
-// number at least `minimum`.
+// number from `minimum` to `maximum`, as the extension defines it.
 double extension_number(const tinygltf::ExtensionMap& extensions, const char* extension,
-                        const char* key, double fallback, double minimum,
-                        const std::string& owner) {
+                        const char* key, double fallback, double minimum, const std::string& owner,
+                        double maximum = std::numeric_limits<double>::infinity()) {
     auto it = extensions.find(extension);
     if (it == extensions.end() || !it->second.Has(key))
         return fallback;
     const tinygltf::Value& v = it->second.Get(key);
     double x = v.IsNumber() ? v.GetNumberAsDouble() : std::nan("");
-    if (!std::isfinite(x) || x < minimum)
-        refuse(owner + " has " + extension + " " + key + " that is not a number of at least " +
-               str(minimum));
+    if (!std::isfinite(x) || x < minimum || x > maximum)
+        refuse(owner + " has " + extension + " " + key + " that is not a number " +
+               (std::isinf(maximum) ? "of at least " + str(minimum)
+                                    : "from " + str(minimum) + " to " + str(maximum)));
     return x;
 }
 
@@ -68,7 +70,7 @@ Material material_from(const tinygltf::Material& m, size_t index) {
         refuse(owner + " has a baseColorFactor that is not 4 numbers from 0 to 1");
     out.base_colour = {base[0], base[1], base[2]};
     double transmission = extension_number(m.extensions, "KHR_materials_transmission",
-                                           "transmissionFactor", 0.0, 0.0, owner);
+                                           "transmissionFactor", 0.0, 0.0, owner, 1.0);
     out.glass = transmission > 0.0;
     out.transmission = transmission;
     out.roughness = m.pbrMetallicRoughness.roughnessFactor;

@@ -2,6 +2,7 @@
 // Triangle primitives checked and placed in world space.
 #include "caustics/gltf_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,17 +43,110 @@ const AccessorForm normal_form{TINYGLTF_TYPE_VEC3, {float_}, {byte_, short_}};
 const AccessorForm index_form{
     TINYGLTF_TYPE_SCALAR, {ubyte, ushort, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT}, {}};
 
+// The vertex at corner c of the primitive's triangles, in turn.
+size_t corner_vertex(const PrimitiveData& d, size_t c) {
+    if (!d.corners.empty())
+        return d.corners[c];
+    return d.indexed ? index_at(d.indices, c) : c;
+}
+
+Vec3 position_at(const PrimitiveData& d, size_t v) {
+    return d.morphed_positions.empty() ? vec3_at(d.positions, v) : d.morphed_positions[v];
+}
+
+Vec3 normal_at(const PrimitiveData& d, size_t v) {
+    if (!d.has_normals)
+        return Vec3{};
+    return d.morphed_normals.empty() ? vec3_at(d.normals, v) : d.morphed_normals[v];
+}
+
+// The triangles of a strip or a fan of `count` vertices, as glTF 2.0 orders
+// their corners, so that each faces the way the first does.
+std::vector<uint32_t> strip_or_fan_corners(const PrimitiveData& d, size_t count, int mode) {
+    const auto vertex = [&d](size_t i) {
+        return static_cast<uint32_t>(d.indexed ? index_at(d.indices, i) : i);
+    };
+    std::vector<uint32_t> corners;
+    if (count < 3)
+        return corners;
+    corners.reserve(3 * (count - 2));
+    for (size_t i = 0; i + 2 < count; ++i) {
+        if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+            corners.insert(corners.end(), {vertex(i + 1), vertex(i + 2), vertex(0)});
+        } else {
+            corners.insert(corners.end(),
+                           {vertex(i), vertex(i + 1 + i % 2), vertex(i + 2 - i % 2)});
+        }
+    }
+    return corners;
+}
+
+// The morph targets' displacements added to the positions and normals at
+// their weights.
+void add_morph_targets(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                       const std::vector<double>& weights, const std::string& name,
+                       PrimitiveData* d) {
+    if (primitive.targets.empty())
+        return;
+    if (!weights.empty() && weights.size() != primitive.targets.size())
+        refuse(name + " has " + std::to_string(primitive.targets.size()) +
+               " morph targets, and its weights are " + std::to_string(weights.size()) +
+               ": glTF 2.0 asks for one weight for each target");
+    if (!all_finite(weights))
+        refuse(name + " has a morph target weight that is not a finite number");
+    if (std::all_of(weights.begin(), weights.end(), [](double w) { return w == 0.0; }))
+        return;
+    const size_t count = d->positions.count;
+    d->morphed_positions.resize(count);
+    for (size_t v = 0; v < count; ++v)
+        d->morphed_positions[v] = vec3_at(d->positions, v);
+    if (d->has_normals) {
+        d->morphed_normals.resize(count);
+        for (size_t v = 0; v < count; ++v)
+            d->morphed_normals[v] = vec3_at(d->normals, v);
+    }
+    for (size_t t = 0; t < primitive.targets.size(); ++t) {
+        if (weights[t] == 0.0)
+            continue;
+        const std::string target = name + " morph target " + std::to_string(t);
+        for (const auto& [key, accessor] : primitive.targets[t]) {
+            std::vector<Vec3>* morphed = key == "POSITION"                   ? &d->morphed_positions
+                                         : key == "NORMAL" && d->has_normals ? &d->morphed_normals
+                                                                             : nullptr;
+            if (morphed == nullptr)
+                continue;
+            const Elements deltas = elements(model, accessor, target + " " + key,
+                                             key == "POSITION" ? position_form : normal_form);
+            if (deltas.count != count)
+                refuse(target + " has " + std::to_string(deltas.count) + " " + key +
+                       " values for " + std::to_string(count) + " vertices");
+            for (size_t v = 0; v < count; ++v)
+                (*morphed)[v] = (*morphed)[v] + vec3_at(deltas, v) * weights[t];
+        }
+    }
+    for (size_t v = 0; v < count; ++v)
+        if (!finite(d->morphed_positions[v]))
+            refuse(name + " has a non-finite position with its morph targets added (vertex " +
+                   std::to_string(v) + ")");
+}
+
 }  // namespace
 
 PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_t primitive_index,
-                             uint32_t default_material) {
+                             uint32_t default_material, const std::vector<double>& weights) {
     const tinygltf::Primitive& primitive = model.meshes[mesh_index].primitives[primitive_index];
     std::string name =
         "mesh " + std::to_string(mesh_index) + " primitive " + std::to_string(primitive_index);
-    if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
-        const char* mode = mode_name(primitive.mode);
-        refuse(name + " is " + (mode ? mode : "of unknown mode " + std::to_string(primitive.mode)) +
-               ": only triangles are supported");
+    const char* mode = mode_name(primitive.mode);
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES && mode == nullptr)
+        refuse(name + " is of mode " + std::to_string(primitive.mode) +
+               ", which glTF 2.0 does not define (0 to 6)");
+    if (primitive.mode != TINYGLTF_MODE_TRIANGLES &&
+        primitive.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+        primitive.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+        PrimitiveData points_or_lines;
+        points_or_lines.left_out = mode;
+        return points_or_lines;
     }
     auto attribute = [&](const char* key) {
         auto it = primitive.attributes.find(key);
@@ -81,9 +175,14 @@ PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_
                 refuse(name + " has index " + std::to_string(index_at(d.indices, i)) +
                        " out of range (" + std::to_string(d.positions.count) + " positions)");
     }
-    if (corners % 3 != 0)
-        refuse(name + " has " + std::to_string(corners) + " corners, not a multiple of 3");
-    d.triangle_count = corners / 3;
+    if (primitive.mode == TINYGLTF_MODE_TRIANGLES) {
+        if (corners % 3 != 0)
+            refuse(name + " has " + std::to_string(corners) + " corners, not a multiple of 3");
+        d.triangle_count = corners / 3;
+    } else {
+        d.corners = strip_or_fan_corners(d, corners, primitive.mode);
+        d.triangle_count = d.corners.size() / 3;
+    }
 
     if (primitive.material < 0) {
         d.material = default_material;
@@ -103,6 +202,7 @@ PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_
                 refuse(name + " has a non-finite normal (vertex " + std::to_string(i) + ")");
         }
     }
+    add_morph_targets(model, primitive, weights, name, &d);
     return d;
 }
 
@@ -112,9 +212,9 @@ void add_triangles(const PrimitiveData& d, const Mat4& world, int node_index,
     for (size_t t = 0; t < d.triangle_count; ++t) {
         Vec3 local[3], normal[3];
         for (int k = 0; k < 3; ++k) {
-            size_t v = d.indexed ? index_at(d.indices, 3 * t + k) : 3 * t + k;
-            local[k] = vec3_at(d.positions, v);
-            normal[k] = d.has_normals ? vec3_at(d.normals, v) : Vec3{};
+            size_t v = corner_vertex(d, 3 * t + k);
+            local[k] = position_at(d, v);
+            normal[k] = normal_at(d, v);
         }
         Triangle tri;
         tri.material = d.material;

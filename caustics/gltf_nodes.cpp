@@ -26,6 +26,12 @@ Mat4 local_matrix(const tinygltf::Node& node, int index) {
     if (!node.matrix.empty()) {
         if (node.matrix.size() != 16 || !all_finite(node.matrix))
             refuse(name + " has a matrix that is not 16 finite numbers");
+        // Column-major: the last row is every fourth number from the fourth.
+        if (node.matrix[3] != 0.0 || node.matrix[7] != 0.0 || node.matrix[11] != 0.0 ||
+            node.matrix[15] != 1.0)
+            refuse(name +
+                   " has a projective matrix (its last row is not 0 0 0 1), which glTF 2.0 "
+                   "forbids: a node's matrix is a translation, rotation and scale");
         std::copy(node.matrix.begin(), node.matrix.end(), result.m);
         return result;
     }

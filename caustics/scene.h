@@ -68,6 +68,10 @@ struct Scene {
     std::vector<Light> lights;
     Camera camera;                // the one the picture is seen by
     std::vector<Camera> cameras;  // every camera the nodes place, by index in the file
+    // What the file holds that is left out or let pass, one line each, for
+    // the summary: "mesh 2 primitive 0 is lines, which have no surface: left
+    // out".
+    std::vector<std::string> notes;
     bool default_light = false;   // the file had no light: one that frames the scene
     bool default_camera = false;  // the file had no camera: one that frames the scene
 };

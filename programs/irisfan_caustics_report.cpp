@@ -235,6 +235,9 @@ std::string scene_text(const CausticsReport& report) {
         text += "  the file has no light: a spot above the scene lights it\n";
     }
     const Camera& camera = scene.camera;
+    for (const std::string& note : scene.notes) {
+        text += "  " + note + "\n";
+    }
     if (scene.default_camera) {
         text += "  the file has no camera: one that frames the scene looks at it\n";
     } else if (camera.orthographic) {
@@ -310,6 +313,10 @@ std::string json_text(const CausticsReport& report) {
                                                       : file_number(material.attenuation_distance)},
                          {"not_honoured", json_object(not_honoured(material))}}));
     }
+    std::vector<std::string> notes;
+    for (const std::string& note : scene.notes) {
+        notes.push_back(json_string(note));
+    }
     std::vector<JsonMember> phases;
     for (const PhaseTime& phase : report.phases) {
         phases.push_back({phase.name, json_fixed(phase.seconds, 3)});
@@ -321,6 +328,7 @@ std::string json_text(const CausticsReport& report) {
         {"lights", json_whole(scene.lights.size())},
         {"default_light", scene.default_light ? "true" : "false"},
         {"default_camera", scene.default_camera ? "true" : "false"},
+        {"notes", json_array(notes)},
         {"camera",
          scene.default_camera
              ? "null"

@@ -402,16 +402,8 @@ void set_mode(GltfFixture* f, int mode) {
 }
 
 const RefusalCase refusal_cases[] = {
-    {"points", [](GltfFixture* f) { set_mode(f, 0); }, "mesh 0 primitive 0 is points",
-     GltfForm::external_buffer},
-    {"lines", [](GltfFixture* f) { set_mode(f, 1); }, "is lines", GltfForm::external_buffer},
-    {"line loops", [](GltfFixture* f) { set_mode(f, 2); }, "is line loops",
-     GltfForm::external_buffer},
-    {"line strips", [](GltfFixture* f) { set_mode(f, 3); }, "is line strips",
-     GltfForm::external_buffer},
-    {"triangle strips", [](GltfFixture* f) { set_mode(f, 5); }, "is triangle strips",
-     GltfForm::external_buffer},
-    {"triangle fans", [](GltfFixture* f) { set_mode(f, 6); }, "is triangle fans",
+    {"a mode glTF does not define", [](GltfFixture* f) { set_mode(f, 7); },
+     "mesh 0 primitive 0 is of mode 7, which glTF 2.0 does not define (0 to 6)",
      GltfForm::external_buffer},
     {"a missing buffer",
      [](GltfFixture* f) {
@@ -537,6 +529,36 @@ const RefusalCase refusal_cases[] = {
      },
      "has asset.minVersion \"2.1\": it needs a reader of that version or later, and this one "
      "reads 2.0",
+     GltfForm::external_buffer},
+    {"a node with both a matrix and a translation",
+     [](GltfFixture* f) {
+         f->doc["nodes"][0]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+         f->doc["nodes"][0]["translation"] = {0, 0, 1};
+     },
+     "node 0 has both a matrix and a translation, rotation or scale, which glTF 2.0 forbids",
+     GltfForm::external_buffer},
+    {"a projective matrix",
+     [](GltfFixture* f) {
+         f->doc["nodes"][0]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0.5, 0, 0, 0, 1};
+     },
+     "node 0 has a projective matrix (its last row is not 0 0 0 1), which glTF 2.0 forbids",
+     GltfForm::external_buffer},
+    {"a transmissionFactor of 2",
+     [](GltfFixture* f) {
+         f->doc["materials"] = {
+             {{"extensions", {{"KHR_materials_transmission", {{"transmissionFactor", 2}}}}}}};
+     },
+     "material 0 has KHR_materials_transmission transmissionFactor that is not a number from 0 "
+     "to 1",
+     GltfForm::external_buffer},
+    {"a spot light's node of scale 0",
+     [](GltfFixture* f) {
+         f->doc["extensions"]["KHR_lights_punctual"]["lights"] = {
+             {{"type", "spot"}, {"spot", json::object()}}};
+         f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0;
+         f->doc["nodes"][0]["scale"] = {0, 0, 0};
+     },
+     "light 0's node has a scale of 0 along the way it shines, which leaves it no direction",
      GltfForm::external_buffer},
     {"an accessor count beyond 32 bits",
      [](GltfFixture* f) { f->doc["accessors"][0]["count"] = (uint64_t{1} << 32) + 3; },
