@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "caustics/gltf_draco.h"
 #include "caustics/gltf_refusal.h"
 #include "standin/quoted.h"
 
@@ -14,10 +15,13 @@ const std::vector<std::string> supported_extensions = {
     "KHR_materials_dispersion", "KHR_mesh_quantization",      "EXT_mesh_gpu_instancing",
     "KHR_materials_volume"};
 
-// Compressed forms whose decoder this build lacks: the meshopt decoder comes
-// only as a shared library, which the programs do not load.
-const std::vector<std::string> undecodable_extensions = {"EXT_meshopt_compression",
-                                                         "KHR_draco_mesh_compression"};
+// Compressed forms, and whether this build decodes each: the meshopt decoder
+// comes only as a shared library, which the programs do not load.
+bool decoded_here(const std::string& name) {
+    return name == "KHR_draco_mesh_compression" && draco_decoder_built;
+}
+const std::vector<std::string> compressed_forms = {"EXT_meshopt_compression",
+                                                   "KHR_draco_mesh_compression"};
 
 bool among(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -27,7 +31,9 @@ bool among(const std::vector<std::string>& names, const std::string& name) {
 
 void check_required_extensions(const std::vector<std::string>& required) {
     for (const std::string& name : required) {
-        if (among(undecodable_extensions, name))
+        if (decoded_here(name))
+            continue;
+        if (among(compressed_forms, name))
             refuse("requires the extension " + one_line(name) +
                    ", a compressed form this build cannot decode");
         if (!among(supported_extensions, name))

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "caustics/gltf_document_rules.h"
+#include "caustics/gltf_draco.h"
 #include "caustics/gltf_extensions.h"
 #include "caustics/gltf_refusal.h"
 #include "standin/quoted.h"
@@ -199,18 +200,32 @@ std::pair<const char*, size_t> json_text(const std::string& bytes, bool binary) 
     return {bytes.data() + 20, std::min<size_t>(read_u32(bytes, 12), bytes.size() - 20)};
 }
 
-// The extensions the file requires, read before anything else can fail: a
-// file in a form not read here is refused by that form's name, not by the
-// first thing the parser trips on.
-std::vector<std::string> required_extensions(const nlohmann::json& doc) {
+// The extension names a list of the file's names, strings only.
+std::vector<std::string> names_in(const nlohmann::json& doc, const char* key) {
     std::vector<std::string> names;
-    if (!doc.is_object() || !doc.contains("extensionsRequired") ||
-        !doc["extensionsRequired"].is_array())
-        return names;
-    for (const nlohmann::json& name : doc["extensionsRequired"])
-        if (name.is_string())
-            names.push_back(name.get<std::string>());
+    if (doc.is_object() && doc.contains(key) && doc[key].is_array())
+        for (const nlohmann::json& name : doc[key])
+            if (name.is_string())
+                names.push_back(name.get<std::string>());
     return names;
+}
+
+// The .glb file's bytes with its JSON chunk replaced.
+std::string with_json_chunk(const std::string& bytes, std::string json) {
+    while (json.size() % 4)
+        json += ' ';
+    size_t rest = std::min<size_t>(20 + static_cast<size_t>(read_u32(bytes, 12)), bytes.size());
+    std::string out = bytes.substr(0, 12);
+    auto put_u32 = [&out](size_t at, uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            out[at + b] = static_cast<char>(v >> (8 * b));
+    };
+    out += bytes.substr(12, 8);
+    put_u32(12, static_cast<uint32_t>(json.size()));
+    out += json;
+    out.append(bytes, rest, std::string::npos);
+    put_u32(8, static_cast<uint32_t>(out.size()));
+    return out;
 }
 
 }  // namespace
@@ -235,8 +250,16 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
     if (json_nesting(json.first, json.second) > max_json_nesting)
         refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
     const nlohmann::json doc = parse_gltf_json(json.first, json.second);
-    check_required_extensions(required_extensions(doc));
+    check_required_extensions(names_in(doc, "extensionsRequired"));
     check_gltf_document(doc);
+    std::vector<std::string> used = names_in(doc, "extensionsUsed");
+    std::string readable;  // the bytes the parser reads, when they differ
+    if (draco_decoder_built &&
+        std::find(used.begin(), used.end(), "KHR_draco_mesh_compression") != used.end()) {
+        std::string text = without_compressed_indices(std::string(json.first, json.second));
+        readable = binary ? with_json_chunk(bytes, text) : text;
+    }
+    const std::string& input = readable.empty() ? bytes : readable;
 
     // The folder ends in '/', so that tinygltf joins a URI to it as prefix + URI.
     size_t slash = path.find_last_of("/\\");
@@ -253,10 +276,10 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
     std::string err, warn;
     bool loaded =
         binary ? gltf.LoadBinaryFromMemory(model, &err, &warn,
-                                           reinterpret_cast<const unsigned char*>(bytes.data()),
-                                           static_cast<unsigned int>(bytes.size()), base_dir)
-               : gltf.LoadASCIIFromString(model, &err, &warn, bytes.data(),
-                                          static_cast<unsigned int>(bytes.size()), base_dir);
+                                           reinterpret_cast<const unsigned char*>(input.data()),
+                                           static_cast<unsigned int>(input.size()), base_dir)
+               : gltf.LoadASCIIFromString(model, &err, &warn, input.data(),
+                                          static_cast<unsigned int>(input.size()), base_dir);
     if (!access.refused.empty())
         refuse("refers to " + quoted_input(access.refused) +
                ", which is not a data: URI or a relative path inside the file's folder");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "caustics/gltf_cameras.h"
+#include "caustics/gltf_draco.h"
 #include "caustics/gltf_file.h"
 #include "caustics/gltf_instancing.h"
 #include "caustics/gltf_lights.h"
@@ -136,6 +137,7 @@ bool load(const std::string* bytes, const std::string& path, Scene* scene, std::
         tinygltf::Model model;
         scene->files_read.push_back(path);
         parse_gltf(bytes ? *bytes : read_gltf_file(path), path, &model, &scene->files_read);
+        decode_draco_primitives(&model);
         build_scene(model, scene);
         scene->source = path;
         return true;

@@ -4,6 +4,7 @@
 // uses one is read from its uncompressed fallback.
 #include <gtest/gtest.h>
 
+#include "caustics/gltf_draco.h"
 #include "tests/caustics/gltf_fixture.h"
 
 using nlohmann::json;
@@ -64,4 +65,21 @@ TEST(GltfCompression, ReadsAMeshoptFileThatOnlyUsesItFromItsFallback) {
     ASSERT_EQ(scene.triangles.size(), 1u);
     EXPECT_EQ(scene.triangles[0].p[1].x, 1.0);
     EXPECT_EQ(scene.triangles[0].p[2].y, 1.0);
+}
+
+// Linux's build decodes Draco (gltf_draco_test.cpp); Windows' has no decoder
+// and says so of a file that requires it.
+TEST(GltfCompression, ReadsDracoOrSaysThisBuildCannot) {
+    GltfFixture f = one_triangle();
+    f.doc["extensionsUsed"] = {"KHR_draco_mesh_compression"};
+    f.doc["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+    if (draco_decoder_built) {
+        EXPECT_EQ(load_fixture(f).triangles.size(), 1u);
+        return;
+    }
+    std::string message = refusal(f);
+    EXPECT_NE(message.find("requires the extension KHR_draco_mesh_compression, a compressed form "
+                           "this build cannot decode"),
+              std::string::npos)
+        << message;
 }

@@ -502,8 +502,8 @@ const RefusalCase refusal_cases[] = {
      [](GltfFixture* f) { f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0; },
      "names a light that does not exist", GltfForm::external_buffer},
     {"a required extension the loader lacks",
-     [](GltfFixture* f) { f->doc["extensionsRequired"] = {"KHR_draco_mesh_compression"}; },
-     "requires the extension KHR_draco_mesh_compression", GltfForm::external_buffer},
+     [](GltfFixture* f) { f->doc["extensionsRequired"] = {"KHR_materials_variants"}; },
+     "requires the extension KHR_materials_variants", GltfForm::external_buffer},
     {"JSON nested deeper than any glTF file",
      [](GltfFixture* f) {
          json deep = 1;
