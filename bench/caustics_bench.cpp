@@ -30,7 +30,8 @@ size_t heap_in_use() {
     return info.uordblks + info.hblkhd;
 }
 
-constexpr const char* kScenes[] = {"prism", "brilliant", "sphere"};
+// The built-in scenes, as the build names them (scenes/CMakeLists.txt).
+constexpr const char* kScenes[] = {IRISFAN_BUILT_IN_SCENES};
 // Enough that a run lasts well over the pass's start and end on 8 threads.
 constexpr uint64_t kPhotonsPerRun = 1000000;
 

@@ -19,6 +19,6 @@ bool find_default_library(std::string* path, std::string* error);
 bool load_program_library(const std::string& given, ShaderLibrary* library, std::string* path,
                           std::string* error);
 
-// The glTF file of the built-in scene `name` (prism, brilliant, sphere);
+// The glTF file of the built-in scene `name`;
 // when neither place holds it returns false with a message that names both.
 bool find_built_in_scene(const std::string& name, std::string* path, std::string* error);

@@ -6,12 +6,27 @@
 
 namespace {
 
-const char kDescription[] =
-    "Renders the caustics that glass throws in a 3-D scene: photons from the scene's\n"
-    "lights traced through its glass by the irisfan photon shader, loaded by file\n"
-    "name as a rendering host loads it, then gathered where they land and seen by\n"
-    "the scene's camera. SCENE is a glTF 2.0 file (.gltf or .glb) or a built-in\n"
-    "scene: prism (the default), brilliant or sphere.";
+// The built-in scenes from `first` on, as a sentence lists them, the last
+// after `last_word`.
+std::string scene_names(size_t first, const char* last_word) {
+    std::string names;
+    for (size_t k = first; k < kBuiltInSceneCount; ++k) {
+        names += (k == first                    ? ""
+                  : k + 1 == kBuiltInSceneCount ? std::string(" ") + last_word + " "
+                                                : ", ") +
+                 std::string(kBuiltInScenes[k]);
+    }
+    return names;
+}
+
+std::string description() {
+    return "Renders the caustics that glass throws in a 3-D scene: photons from the scene's\n"
+           "lights traced through its glass by the irisfan photon shader, loaded by file\n"
+           "name as a rendering host loads it, then gathered where they land and seen by\n"
+           "the scene's camera. SCENE is a glTF 2.0 file (.gltf or .glb) or a built-in\n"
+           "scene: " +
+           std::string(kBuiltInScenes[0]) + " (the default), " + scene_names(1, "or") + ".";
+}
 
 // At most 10^8 photons a pass: the stored ones must fit a 32-bit process.
 constexpr WholeRange kPhotonRange{1, 100000000};
@@ -34,21 +49,21 @@ std::string built_in_scene_hint(const std::string& given) {
     if (given.find_first_of("/\\.") != std::string::npos) {
         return "";
     }
-    std::string names;
-    const size_t count = sizeof kBuiltInScenes / sizeof kBuiltInScenes[0];
-    for (size_t k = 0; k < count; ++k) {
-        names += (k == 0 ? "" : k + 1 == count ? " and " : ", ") + std::string(kBuiltInScenes[k]);
-    }
-    return " (the built-in scenes are " + names + ")";
+    return " (the built-in scenes are " + built_in_scene_list("and") + ")";
+}
+
+std::string built_in_scene_list(const char* last_word) {
+    return scene_names(0, last_word);
 }
 
 Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions* options,
                               std::string* text) {
     *options = CausticsOptions{};
-    CLI::App app{kDescription, "irisfan-caustics"};
+    CLI::App app{description(), "irisfan-caustics"};
     keep_conventions(app);
-    app.add_option("SCENE", options->scene,
-                   "a glTF file, or prism, brilliant or sphere (default prism)")
+    app.add_option(
+           "SCENE", options->scene,
+           "a glTF file, or " + built_in_scene_list("or") + " (default " + kBuiltInScenes[0] + ")")
         ->type_name("");
     app.add_option("--glass", options->glass,
                    "put a catalogue glass (irisfan-glass --list shows them) on every glass "

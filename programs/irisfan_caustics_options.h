@@ -2,6 +2,7 @@
 // The command line of irisfan-caustics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,8 +10,14 @@
 #include "programs/command_line.h"
 #include "programs/scene_run_options.h"
 
-// The built-in scenes, the first the default.
-constexpr const char* kBuiltInScenes[] = {"prism", "brilliant", "sphere"};
+// The built-in scenes, the first the default: the names scenes/CMakeLists.txt
+// generates and installs, handed over by the build (built_in_scene_names).
+constexpr const char* kBuiltInScenes[] = {IRISFAN_BUILT_IN_SCENES};
+constexpr size_t kBuiltInSceneCount = sizeof kBuiltInScenes / sizeof kBuiltInScenes[0];
+
+// The built-in scenes' names as a sentence lists them, the last after
+// `last_word`: "prism, brilliant and sphere".
+std::string built_in_scene_list(const char* last_word);
 
 // Chosen so that the default render takes a few seconds on two cores.
 constexpr uint64_t kDefaultPhotons = 1000000;
@@ -38,9 +45,9 @@ struct CausticsOptions {
 };
 
 // For a scene that cannot be loaded: " (did you mean the built-in scene
-// prism?)" for a name a slip from a built-in one, in any case; " (the
-// built-in scenes are prism, brilliant and sphere)" for a bare name, with no
-// folder and no extension; else nothing.
+// NAME?)" for a name a slip from a built-in one, in any case; " (the
+// built-in scenes are " and their list ")" for a bare name, with no folder
+// and no extension; else nothing.
 std::string built_in_scene_hint(const std::string& given);
 
 // Reads the arguments into `options`. On help, *text is the help; on a

@@ -2,8 +2,7 @@
 // The one host layer. The stand-in host exports the four host functions once
 // (host_functions.cpp), declared only by include/irisfan/host_functions.h,
 // and forwards each call to the services of the host that the calling thread
-// runs. Every host built on the stand-in host implements HostServices: the
-// recorder, the bench, the energy host, the prism scene and the 3-D scene.
+// runs, which implements HostServices.
 #pragma once
 
 #include "irisfan/abi.h"

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
 
 #include "caustics/film.h"
 #include "caustics/photon_passes.h"
@@ -59,6 +64,26 @@ TEST(PhotonPasses, NoiseFallsAsPassesAreAdded) {
     const double eight = render.noise(8, 20000);
     EXPECT_GT(one, 0.02);  // a pass's noise that the passes can lower
     EXPECT_LT(eight, 0.6 * one) << "one pass " << one << ", eight " << eight;
+}
+
+// The README gives the first pass's radius the largest share of the scene's
+// size that the program does.
+TEST(PhotonPasses, TheReadmeStatesTheGatherRadius) {
+    Scene scene;
+    scene.materials.push_back(Material{});
+    scene.triangles.push_back({{{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, {}, 0});
+    const SceneGlass glass{{GlassChoice{}}, {irisfan_params{}}, {Dispersion{}}, {1.0}};
+    const RenderContext context = make_render_context(scene, glass, nullptr);
+    ASSERT_EQ(context.size, 5.0);
+    char share[32];
+    std::snprintf(share, sizeof share, "%g %%", 100.0 * default_gather_radius(context) / 5.0);
+    std::ifstream file(IRISFAN_README_PATH);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string readme = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+    EXPECT_NE(readme.find(std::string("at most ") + share + " of the scene's size"),
+              std::string::npos)
+        << share;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "programs/irisfan_caustics_options.h"
 #include "tests/programs/run_command.h"
 
 namespace {
@@ -64,7 +65,7 @@ PictureDifference compare_pictures(const Picture& a, const Picture& b) {
 }
 
 TEST(CausticsPictures, EachBuiltInSceneMatchesItsReference) {
-    for (const char* scene : {"prism", "brilliant", "sphere"}) {
+    for (const char* scene : kBuiltInScenes) {
         SCOPED_TRACE(scene);
         const std::string folder = make_temporary_folder();
         const std::string out = folder + "/out.png";

@@ -9,6 +9,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 cd "$(dirname "$0")/pictures"
-for scene in prism brilliant sphere; do
+# Every built-in scene: each glTF file the build put beside the program.
+for file in "$(dirname "$program")"/share/irisfan/scenes/*.gltf; do
+  scene=$(basename "$file" .gltf)
   "$program" "$scene" --size 160x90 --photons 100000 --threads 4 --quiet --out "caustics-$scene.png"
 done
