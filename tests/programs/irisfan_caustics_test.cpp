@@ -91,6 +91,10 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          "from",
          2,
          {"scene.gltf", "my scene data.bin"}},
+        {{"DIR/textured.gltf", "--out", "DIR/wood.png"},
+         "--out \"DIR/wood.png\" is \"DIR/wood.png\", which the scene is read from",
+         2,
+         {"textured.gltf", "my scene data.bin", "wood.png"}},
         // An empty name is refused at once: no picture is written beside it.
         {{"--json", ""}, "--json \"\": names no file", 2},
         {{"--out", ""}, "--out \"\": names no file", 2},
@@ -123,22 +127,30 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
             }
             return text;
         };
+        // Each of the case's files, and what it holds: a refused run keeps it.
+        std::vector<std::pair<std::string, std::string>> written;
         for (const std::string& file : c.files) {
-            const std::string path = folder + "/" + file;
+            std::string bytes;
             if (file == "scene.gltf") {
-                write_file(path, one_triangle("my%20scene%20data.bin", 36));
+                bytes = one_triangle("my%20scene%20data.bin", 36);
+            } else if (file == "textured.gltf") {
+                bytes = one_triangle("my%20scene%20data.bin", 36);
+                bytes.insert(bytes.rfind('}'), R"(, "images": [{"uri": "wood.png"}])");
             } else if (file == "my scene data.bin") {
-                write_file(path, triangle);
+                bytes = triangle;
+            } else if (file == "wood.png") {
+                bytes = "the receiver's texture";
             } else if (file == "broken.gltf") {
-                write_file(path, "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [");
+                bytes = "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [";
             } else if (file == "short.gltf") {
-                write_file(path, one_triangle("short.bin", 36));
+                bytes = one_triangle("short.bin", 36);
             } else if (file == "short.bin") {
-                write_file(path, std::string(12, '\0'));
+                bytes = std::string(12, '\0');
             } else if (file == "nan.gltf") {
-                write_file(path,
-                           one_triangle("data:application/octet-stream;base64," + nan_base64, 36));
+                bytes = one_triangle("data:application/octet-stream;base64," + nan_base64, 36);
             }
+            write_file(folder + "/" + file, bytes);
+            written.emplace_back(file, bytes);
         }
         auto gives = [&c](const char* option) {
             return std::find(c.arguments.begin(), c.arguments.end(), option) != c.arguments.end();
@@ -162,10 +174,8 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         EXPECT_EQ(run.err.rfind("irisfan-caustics: ", 0), 0u) << label << ": " << run.err;
         EXPECT_NE(run.err.find(in_folder(c.message)), std::string::npos)
             << label << ": " << run.err;
-        if (!c.files.empty() && c.files[0] == "scene.gltf") {
-            EXPECT_EQ(read_file(folder + "/scene.gltf"), one_triangle("my%20scene%20data.bin", 36))
-                << label;
-            EXPECT_EQ(read_file(folder + "/my scene data.bin"), triangle) << label;
+        for (const auto& [file, bytes] : written) {
+            EXPECT_EQ(read_file(folder + "/" + file), bytes) << label << ": " << file;
         }
         std::vector<std::string> left = remove_folder(folder);
         for (const std::string& file : c.files) {
