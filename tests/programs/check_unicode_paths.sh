@@ -3,7 +3,8 @@
 # The programs read and write paths in any language, whatever the system's
 # code page: a scene in a folder named in two scripts, whose buffer's URI has
 # an accented letter, the plug-in in such a folder, and outputs so named. Each
-# run must give the same picture as the same run on plain names.
+# run must give the same picture as the same run on plain names, and an
+# output that is the scene's buffer is told from it by what it is.
 #
 #   check_unicode_paths.sh PRISM CAUSTICS GLASS PLUGIN SCENES_DIR [RUNNER...]
 #
@@ -52,6 +53,17 @@ run "irisfan-caustics, named in any language" "$caustics" "$folder/scène 漢.gl
   --json "$folder/é 漢.json"
 same_bytes irisfan-caustics "$folder/漢.png" plain.png
 [ -s "$work/$folder/é 漢.json" ] || fail "irisfan-caustics: the JSON was not written"
+
+# An output that is a file the scene reads, by another spelling, is refused
+# and the file kept.
+cp "$work/$folder/données.bin" "$work/kept.bin"
+(cd "$work" && "${runner[@]}" "$caustics" "$folder/scène 漢.gltf" "${scene_run[@]}" \
+  --out "$folder/./données.bin" >"$work/stdout" 2>"$work/stderr")
+code=$?
+[ $code -eq 2 ] || fail "irisfan-caustics --out on the scene's buffer: exit $code, not 2"
+grep -q 'which the scene is read from' "$work/stderr" ||
+  fail "irisfan-caustics --out on the scene's buffer said: $(tr -d '\r' <"$work/stderr")"
+cmp -s "$work/$folder/données.bin" "$work/kept.bin" || fail "the scene's buffer was overwritten"
 
 run "irisfan-prism, plain names" "$prism" "${scene_run[@]}" --out plain-prism.png
 run "irisfan-prism, named in any language" "$prism" "${scene_run[@]}" \
