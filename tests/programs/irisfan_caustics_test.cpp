@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -424,13 +423,21 @@ TEST(CausticsCommand, ReadmeNamesEveryJsonKey) {
     const size_t end = readme.find("the time of each phase.", begin);
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
+    // Each `key` in the paragraph: a quoted word of small letters, digits and
+    // underscores. (Scanned by hand: <regex> trips GCC's maybe-uninitialized
+    // warning in the sanitizers' build.)
     std::set<std::string> named;
-    const std::regex key("`([a-z0-9_]+)`");
-    for (std::sregex_iterator it(readme.begin() + static_cast<ptrdiff_t>(begin),
-                                 readme.begin() + static_cast<ptrdiff_t>(end), key),
-         last;
-         it != last; ++it) {
-        named.insert((*it)[1]);
+    for (size_t open = readme.find('`', begin); open < end;) {
+        const size_t close = readme.find('`', open + 1);
+        if (close == std::string::npos || close >= end) {
+            break;
+        }
+        const std::string word = readme.substr(open + 1, close - open - 1);
+        if (!word.empty() &&
+            word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos) {
+            named.insert(word);
+        }
+        open = readme.find('`', close + 1);
     }
     std::set<std::string> written;
     collect_keys(nlohmann::json::parse(render({"--reference"}).json), &written);
