@@ -48,6 +48,8 @@ CameraView trace_camera_view(const RenderContext& context, const CameraSettings&
                 follow_eye_path(context, camera_ray(frame, u, v), {1.0, 1.0, 1.0}, pixel, nullptr,
                                 points);
             }
+            // No slack kept: the rows are joined while they are still held.
+            points->shrink_to_fit();
         },
         settings.progress);
     size_t total = 0;

@@ -26,12 +26,18 @@ std::vector<Rgb> caustic_radiance(const CameraView& view, const CausticEstimate&
     return radiance;
 }
 
+void add_room_light(const CameraView& view, double room_light, std::vector<Rgb>* radiance) {
+    for (size_t k = 0; k < radiance->size(); ++k) {
+        (*radiance)[k] += doubles(view.room[k]) * room_light;
+    }
+}
+
 std::vector<Rgb> view_radiance(const CameraView& view, const CausticEstimate& caustic,
                                double room_light) {
     std::vector<Rgb> radiance = caustic_radiance(view, caustic);
     for (size_t k = 0; k < radiance.size(); ++k) {
         radiance[k] += doubles(view.direct[k]);
-        radiance[k] += doubles(view.room[k]) * room_light;
     }
+    add_room_light(view, room_light, &radiance);
     return radiance;
 }

@@ -13,6 +13,9 @@
 // order.
 std::vector<Rgb> caustic_radiance(const CameraView& view, const CausticEstimate& caustic);
 
+// Adds the room's light at `room_light` to each pixel's radiance.
+void add_room_light(const CameraView& view, double room_light, std::vector<Rgb>* radiance);
+
 // Per pixel: the direct light's radiance and the caustic's, and the room's
 // at `room_light`.
 std::vector<Rgb> view_radiance(const CameraView& view, const CausticEstimate& caustic,

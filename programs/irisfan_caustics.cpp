@@ -19,8 +19,8 @@
 #include "caustics/photon_passes.h"
 #include "caustics/scene_glass.h"
 #include "caustics/srgb_picture.h"
-#include "glass/glass_params.h"
 #include "display/progress.h"
+#include "glass/glass_params.h"
 #include "programs/camera_picture.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"
@@ -231,7 +231,7 @@ int run(int argc, char** argv) {
         }
 
         show_progress_step(&progress, "encoding the picture");
-        const std::vector<Rgb> linear = view_radiance(view, irisfan.caustic, 0.0);
+        std::vector<Rgb> linear = view_radiance(view, irisfan.caustic, 0.0);
         const double exposure = picture_exposure(linear);
         const double room = room_light(exposure);
         if (options.reference) {
@@ -252,8 +252,10 @@ int run(int argc, char** argv) {
             }
             encoded = exr_bytes(picture);
         } else {
-            SrgbPicture picture = tone_map(view_radiance(view, irisfan.caustic, room),
-                                           options.width, options.height, exposure);
+            // The room's light added in place: a picture's radiance is held once.
+            add_room_light(view, room, &linear);
+            SrgbPicture picture = tone_map(linear, options.width, options.height, exposure);
+            std::vector<Rgb>().swap(linear);
             if (options.reference) {
                 // At the same exposure, so that the two compare as they are.
                 SrgbPicture other = tone_map(view_radiance(view, reference.caustic, room),

@@ -13,6 +13,7 @@
 #include "caustics/caustic_gather.h"
 #include "caustics/direct_light.h"
 #include "caustics/film.h"
+#include "caustics/render_memory.h"
 #include "glass/angle.h"
 #include "tests/caustics/pass_fixture.h"
 
@@ -181,6 +182,37 @@ TEST(DirectLight, NarrowSpotCones) {
         EXPECT_NEAR(direct_irradiance(f.scene, f.context.bvh, point, {0, 0, 1}, 1e-12).r,
                     c.falloff * std::pow(std::cos(c.angle), 3.0), 1e-9);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The memory a render is said to take against what irisfan-caustics took on
+// the built-in prism (the most resident, less a 16x16 picture's, on Linux):
+// never less, and not so much more that a run that fits is refused.
+TEST(RenderMemory, CoversWhatARunTakes) {
+    struct Case {
+        int width, height;
+        uint64_t photons;
+        bool reference;
+        double measured_mb;
+    };
+    const Case cases[] = {
+        {960, 540, 1, false, 53.7},          {960, 540, 1000000, false, 85.9},
+        {960, 540, 10000000, false, 508.4},  {1920, 1080, 1000000, false, 214.7},
+        {3840, 2160, 1000000, false, 859.1}, {960, 540, 1000000, true, 134.7},
+    };
+    for (const Case& c : cases) {
+        const double said = render_peak_bytes(c.width, c.height, c.photons, c.reference) / 1e6;
+        SCOPED_TRACE(::testing::Message()
+                     << c.width << "x" << c.height << ", " << c.photons
+                     << (c.reference ? " with the reference" : "") << ": " << said << " MB");
+        EXPECT_GE(said, c.measured_mb);
+        EXPECT_LE(said, 1.6 * c.measured_mb);
+    }
+    // A 4K picture fits a 32-bit process that is not large-address-aware.
+    EXPECT_LT(render_peak_bytes(3840, 2160, 1000000, false), 2000000000u);
 }
 
 }  // namespace
