@@ -49,12 +49,20 @@ void check_scene(const Scene& scene) {
     require(!scene.lights.empty(), "no light");
     for (const Light& l : scene.lights)
         require(finite(l.position) && unit(l.direction) && std::isfinite(l.intensity) &&
-                    l.intensity >= 0.0 && l.cone.inner < l.cone.outer,
+                    l.intensity >= 0.0 && l.cone.inner <= l.cone.outer && l.cone.outer > 0.0 &&
+                    l.cone.outer <= 1.5707963267948966,
                 "a light is out of range");
-    const Camera& c = scene.camera;
-    require(finite(c.position) && unit(c.forward) && unit(c.up) &&
-                std::fabs(dot(c.forward, c.up)) < 1e-9 && c.yfov > 0.0 && c.yfov < 3.15,
-            "the camera is out of range");
+    auto check_camera = [](const Camera& c) {
+        require(finite(c.position) && unit(c.forward) && unit(c.up) &&
+                    std::fabs(dot(c.forward, c.up)) < 1e-9 &&
+                    (c.orthographic ? c.xmag > 0.0 && std::isfinite(c.xmag) && c.ymag > 0.0 &&
+                                          std::isfinite(c.ymag)
+                                    : c.yfov > 0.0 && c.yfov < 3.15),
+                "the camera is out of range");
+    };
+    check_camera(scene.camera);
+    for (const Camera& c : scene.cameras)
+        check_camera(c);
 }
 
 }  // namespace
