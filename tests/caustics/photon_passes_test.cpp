@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -80,7 +79,14 @@ TEST(PhotonPasses, TheReadmeStatesTheGatherRadius) {
     std::ifstream file(IRISFAN_README_PATH);
     std::stringstream text;
     text << file.rdbuf();
-    const std::string readme = std::regex_replace(text.str(), std::regex("\\s+"), " ");
+    // Its words with one space between them, whatever the lines' breaks.
+    std::string readme;
+    for (const char c : text.str()) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space || (!readme.empty() && readme.back() != ' ')) {
+            readme += space ? ' ' : c;
+        }
+    }
     EXPECT_NE(readme.find(std::string("at most ") + share + " of the scene's size"),
               std::string::npos)
         << share;
