@@ -11,13 +11,15 @@
 // The noise is the RMS of (Y - Y16) / Y16 over the caustic's body, Y being a
 // pixel's caustic luminance and Y16 the 16-times render's: the pixels where
 // Y16 is above kBodyShare of the 16-times render's bright end. Down to the
-// dim edge that irisfan-caustics counts as caustic light (kCausticLightShare)
-// the figure is printed too, but is not the noise: there the two renders'
-// different blur (each gathers over a radius that shrinks with its photons)
-// makes most of it, and a render of 16 times the photons cannot tell it
-// from noise. The 16-times render's own noise is in both. A render's time is
-// the hierarchy, the camera's rays, the photons and the gathering; loading
-// the scene and the library is timed apart.
+// dim edge that irisfan-caustics counts as caustic light
+// (kCausticLightShare) the figure is printed too. In one pass both renders
+// gather over the same radii, which do not depend on the photons, so both
+// figures are noise; over passes each render's radii shrink with its
+// passes, and the two renders' different blur makes most of the figure
+// down to the edge, which a render of 16 times the passes cannot tell from
+// noise. The 16-times render's own noise is in both. A render's time is the
+// hierarchy, the camera's rays, the photons and the gathering; loading the
+// scene and the library is timed apart.
 //
 // Exits 0 when the target was reached, 1 when a render would pass
 // --max-photons first, 2 when it cannot run.
