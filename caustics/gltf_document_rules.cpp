@@ -40,7 +40,11 @@ bool read_version(const json& value, int* major, int* minor) {
     return true;
 }
 
-void check_asset(const json& doc) {
+}  // namespace
+
+void check_gltf_asset(const json& doc) {
+    if (!doc.is_object())
+        refuse("is not a glTF file: its JSON is not an object");
     if (!doc.contains("asset") || !doc["asset"].is_object())
         refuse("has no \"asset\" object, which glTF 2.0 requires");
     const json& asset = doc["asset"];
@@ -65,6 +69,8 @@ void check_asset(const json& doc) {
         refuse("has asset.minVersion " + quoted_input(min_version) +
                ": it needs a reader of that version or later, and this one reads 2.0");
 }
+
+namespace {
 
 // Each of the array's elements' whole-number properties that the parser keeps
 // in a size_t.
@@ -181,9 +187,7 @@ json parse_gltf_json(const char* text, size_t size) {
 }
 
 void check_gltf_document(const json& doc) {
-    if (!doc.is_object())
-        refuse("is not a glTF file: its JSON is not an object");
-    check_asset(doc);
+    check_gltf_asset(doc);
     check_sizes(doc, "accessors", "accessor", {"count", "byteOffset"});
     check_sizes(doc, "bufferViews", "buffer view", {"byteOffset", "byteLength", "byteStride"});
     check_sizes(doc, "buffers", "buffer", {"byteLength"});

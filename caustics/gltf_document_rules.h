@@ -16,3 +16,6 @@ nlohmann::json parse_gltf_json(const char* text, size_t size);
 // or scale, each spot's cone object, and each data: URI's length against its
 // buffer's byteLength.
 void check_gltf_document(const nlohmann::json& doc);
+
+// The document's asset and its version and minVersion alone.
+void check_gltf_asset(const nlohmann::json& doc);

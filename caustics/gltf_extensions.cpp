@@ -29,6 +29,10 @@ bool among(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
+bool compresses_meshes(const std::string& name) {
+    return among(compressed_forms, name);
+}
+
 void check_required_extensions(const std::vector<std::string>& required) {
     for (const std::string& name : required) {
         if (decoded_here(name))

@@ -228,6 +228,23 @@ std::string with_json_chunk(const std::string& bytes, std::string json) {
     return out;
 }
 
+// The file's JSON, of a .gltf file or a .glb file's JSON chunk, checked for
+// its nesting and parsed.
+nlohmann::json gltf_json(const std::string& bytes) {
+    std::pair<const char*, size_t> json = json_text(bytes, bytes.compare(0, 4, "glTF") == 0);
+    if (json_nesting(json.first, json.second) > max_json_nesting)
+        refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
+    return parse_gltf_json(json.first, json.second);
+}
+
+// The parser's first complaint, on one line: it may quote the file.
+std::string parser_message(const std::string& err) {
+    const std::string first = err.substr(0, err.find('\n'));
+    if (first.empty())
+        return "is not a glTF 2.0 file";
+    return first.size() > kMostParserMessage ? first.substr(0, kMostParserMessage) + "..." : first;
+}
+
 }  // namespace
 
 std::string read_gltf_file(const std::string& path) {
@@ -243,13 +260,33 @@ std::string read_gltf_file(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+void parse_gltf_materials(const std::string& bytes, tinygltf::Model* model) {
+    const nlohmann::json doc = gltf_json(bytes);
+    std::vector<std::string> required = names_in(doc, "extensionsRequired");
+    required.erase(std::remove_if(required.begin(), required.end(), compresses_meshes),
+                   required.end());
+    check_required_extensions(required);
+    check_gltf_asset(doc);
+    nlohmann::json materials_only = {{"asset", doc["asset"]}};
+    if (doc.contains("materials"))
+        materials_only["materials"] = doc["materials"];
+    const std::string text = materials_only.dump();
+    tinygltf::TinyGLTF gltf;
+    // No file is read: the callbacks refuse every one.
+    FolderAccess none;
+    gltf.SetFsCallbacks({[](const std::string&, void*) { return false; }, expand_nothing,
+                         read_whole_file, write_nothing, &none});
+    std::string err, warn;
+    if (!gltf.LoadASCIIFromString(model, &err, &warn, text.data(),
+                                  static_cast<unsigned int>(text.size()), ""))
+        refuse(parser_message(err));
+}
+
 void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model,
                 std::vector<std::string>* files_read) {
     bool binary = bytes.compare(0, 4, "glTF") == 0;
     std::pair<const char*, size_t> json = json_text(bytes, binary);
-    if (json_nesting(json.first, json.second) > max_json_nesting)
-        refuse("nests its JSON deeper than " + std::to_string(max_json_nesting) + " levels");
-    const nlohmann::json doc = parse_gltf_json(json.first, json.second);
+    const nlohmann::json doc = gltf_json(bytes);
     check_required_extensions(names_in(doc, "extensionsRequired"));
     check_gltf_document(doc);
     std::vector<std::string> used = names_in(doc, "extensionsUsed");
@@ -285,11 +322,6 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
                ", which is not a data: URI or a relative path inside the file's folder");
     if (!access.unreadable.empty())
         refuse("refers to " + quoted_input(access.unreadable) + ", which " + access.unreadable_why);
-    if (!loaded) {
-        // The parser's first complaint, on one line: it may quote the file.
-        const std::string first = err.substr(0, err.find('\n'));
-        refuse(first.empty()                       ? std::string("is not a glTF 2.0 file")
-               : first.size() > kMostParserMessage ? first.substr(0, kMostParserMessage) + "..."
-                                                   : first);
-    }
+    if (!loaded)
+        refuse(parser_message(err));
 }

@@ -17,5 +17,10 @@ std::string read_gltf_file(const std::string& path);
 // its buffers are found. Refuses (see gltf_refusal.h) what cannot be parsed
 // or refers outside the folder. Adds to *files_read the path of each file its
 // URIs made it read (buffers, images).
+// Parses a .gltf or .glb file's asset and materials alone, for a reader that
+// needs no more: its buffers, meshes and images are neither read nor checked,
+// nor is a compression of its meshes that this build cannot decode.
+void parse_gltf_materials(const std::string& bytes, tinygltf::Model* model);
+
 void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model,
                 std::vector<std::string>* files_read);

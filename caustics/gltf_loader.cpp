@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
 #include <utility>
@@ -130,16 +131,11 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
     add_default_framing(scene, !scene->cameras.empty());
 }
 
-// Loads from the file's bytes, or from the file itself when bytes is null.
-bool load(const std::string* bytes, const std::string& path, Scene* scene, std::string* error) {
-    *scene = Scene();
+// Runs `read`; false, with *error "FILE: what", when it refuses the file or
+// fails.
+bool reads(const std::string& path, const std::function<void()>& read, std::string* error) {
     try {
-        tinygltf::Model model;
-        scene->files_read.push_back(path);
-        parse_gltf(bytes ? *bytes : read_gltf_file(path), path, &model, &scene->files_read);
-        decode_draco_primitives(&model);
-        build_scene(model, scene);
-        scene->source = path;
+        read();
         return true;
     } catch (const Refusal& r) {
         *error = path + ": " + r.what;
@@ -148,14 +144,49 @@ bool load(const std::string* bytes, const std::string& path, Scene* scene, std::
     } catch (const std::exception& e) {
         *error = path + ": " + e.what();
     }
-    *scene = Scene();
     return false;
+}
+
+// Loads from the file's bytes, or from the file itself when bytes is null.
+bool load(const std::string* bytes, const std::string& path, Scene* scene, std::string* error) {
+    *scene = Scene();
+    const bool loaded = reads(
+        path,
+        [&] {
+            tinygltf::Model model;
+            scene->files_read.push_back(path);
+            parse_gltf(bytes ? *bytes : read_gltf_file(path), path, &model, &scene->files_read);
+            decode_draco_primitives(&model);
+            build_scene(model, scene);
+            scene->source = path;
+        },
+        error);
+    if (!loaded)
+        *scene = Scene();
+    return loaded;
 }
 
 }  // namespace
 
 bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error) {
     return load(nullptr, path, scene, error);
+}
+
+bool load_gltf_materials(const std::string& path, std::vector<Material>* materials,
+                         std::string* error) {
+    materials->clear();
+    const bool loaded = reads(
+        path,
+        [&] {
+            tinygltf::Model model;
+            parse_gltf_materials(read_gltf_file(path), &model);
+            for (size_t i = 0; i < model.materials.size(); ++i)
+                materials->push_back(material_from(model.materials[i], i));
+        },
+        error);
+    if (!loaded)
+        materials->clear();
+    return loaded;
 }
 
 bool load_gltf_scene_from_bytes(const std::string& bytes, const std::string& path, Scene* scene,

@@ -16,6 +16,12 @@
 // file and what is wrong.
 bool load_gltf_scene(const std::string& path, Scene* scene, std::string* error);
 
+// The file's materials alone, as load_gltf_scene reads them: its meshes,
+// buffers and images are neither read nor checked. On bad input returns
+// false, and *error says which file and what is wrong.
+bool load_gltf_materials(const std::string& path, std::vector<Material>* materials,
+                         std::string* error);
+
 // The same for a file's bytes, already read: path names it in messages, and
 // its folder is where its buffers are found.
 bool load_gltf_scene_from_bytes(const std::string& bytes, const std::string& path, Scene* scene,

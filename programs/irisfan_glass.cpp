@@ -12,6 +12,7 @@
 #include "programs/irisfan_glass_options.h"
 #include "programs/irisfan_glass_output.h"
 #include "programs/program_exit.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -19,11 +20,12 @@ namespace {
 // with the material's own index and dispersion.
 bool choose_gltf_materials(const GlassCommandLine& line, std::vector<MaterialGlass>* materials,
                            std::string* error) {
-    Scene scene;
-    if (!load_gltf_scene(line.gltf_file, &scene, error)) {
+    // The materials alone: the glass needs nothing of the meshes.
+    std::vector<Material> file_materials;
+    if (!load_gltf_materials(line.gltf_file, &file_materials, error)) {
         return false;
     }
-    for (const Material& material : scene.materials) {
+    for (const Material& material : file_materials) {
         if (!material.glass) {
             continue;
         }
@@ -33,7 +35,7 @@ bool choose_gltf_materials(const GlassCommandLine& line, std::vector<MaterialGla
         request.dispersion = material.dispersion;
         MaterialGlass glass{material.name, {}};
         if (!choose_glass(request, &glass.choice, error)) {
-            *error = line.gltf_file + ": material \"" + material.name + "\": " + *error;
+            *error = line.gltf_file + ": material " + quoted_input(material.name) + ": " + *error;
             return false;
         }
         materials->push_back(glass);

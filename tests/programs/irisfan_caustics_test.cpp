@@ -341,8 +341,8 @@ Pixels decode_png(const std::string& png) {
 //
 // Beside the difference, its noise floor: the sphere's glass has no
 // dispersion, so its two renders agree but for their noise, and the figure
-// lies near its floor (19.9 against 19.3); the prism's differ in their
-// colours (19.6 against 2.6). The prism's file, named by its path, is the
+// lies near its floor (19.3 against 19.1 here); the prism's differ in their
+// colours (18.3 against 0.6). The prism's file, named by its path, is the
 // prism, and each half of the picture is labelled in its corner: light
 // letters on a dark box.
 TEST(CausticsCommand, ReferenceSitsBesideTheRenderAndPlacesTheHues) {

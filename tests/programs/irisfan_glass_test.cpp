@@ -15,6 +15,7 @@
 #include "glass/glass_params.h"
 #include "glass/hue_fit.h"
 #include "programs/shortest_float.h"
+#include "tests/caustics/gltf_fixture.h"
 #include "tests/programs/run_command.h"
 #include "tests/support/float_bits.h"
 
@@ -116,6 +117,34 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         EXPECT_EQ(run.err.rfind("irisfan-glass: ", 0), 0u) << label << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << label << ": " << run.err;
     }
+}
+
+// --gltf needs the materials alone: a file whose meshes this program could
+// never read (a buffer that is not there, a primitive of no mode glTF
+// defines, a compression this build cannot decode) gives its glass all the
+// same. Its version is still checked.
+TEST(Command, GltfReadsTheMaterialsAlone) {
+    GltfFixture f;
+    f.add_node({{"mesh", f.add_mesh(f.add_vec3_accessor({0, 0, 0, 1, 0, 0, 0, 1, 0}), -1, -1, 0)}});
+    f.doc["meshes"][0]["primitives"][0]["mode"] = 7;
+    f.doc["buffers"] = {{{"uri", "missing.bin"}, {"byteLength", 36}}};
+    f.doc["extensionsUsed"] = {"KHR_materials_transmission", "KHR_draco_mesh_compression"};
+    f.doc["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+    f.doc["materials"] = {
+        {{"name", "window"},
+         {"extensions", {{"KHR_materials_transmission", {{"transmissionFactor", 1}}}}}}};
+    const std::string folder = make_temporary_folder();
+    const CommandResult run =
+        glass({"--gltf", write_fixture(f, folder, "meshes", GltfForm::external_buffer)});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.out.find("window"), std::string::npos) << run.out;
+    f.doc["asset"]["version"] = "1.0";
+    const CommandResult old = glass({"--gltf", write_fixture(f, folder, "old", GltfForm::binary)});
+    EXPECT_EQ(old.exit_code, 2);
+    EXPECT_NE(old.err.find("old.glb: has asset.version \"1.0\": it is not a glTF 2.0 file"),
+              std::string::npos)
+        << old.err;
+    remove_folder(folder);
 }
 
 // The pairs read back as the very floats the library chose.
