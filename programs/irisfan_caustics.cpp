@@ -99,7 +99,8 @@ int run(int argc, char** argv) {
             kExitFailed);
     }
     if (!options.camera.empty() && !choose_camera(&scene, options.camera, &error)) {
-        return fail(scene_file + ": --camera \"" + options.camera + "\": " + error, kExitFailed);
+        return fail(scene_file + ": --camera " + quoted_input(options.camera) + ": " + error,
+                    kExitFailed);
     }
     if (!options.size_given) {
         picture_size_for(scene.camera, &options.width, &options.height);

@@ -241,12 +241,12 @@ std::string scene_text(const CausticsReport& report) {
     if (scene.default_camera) {
         text += "  the file has no camera: one that frames the scene looks at it\n";
     } else if (camera.orthographic) {
-        text += "  seen by camera " + std::to_string(camera.index) + " \"" + camera.name +
-                "\": orthographic, xmag " + given_number(camera.xmag) + ", ymag " +
-                given_number(camera.ymag) + "\n";
+        text += "  seen by camera " + std::to_string(camera.index) + " " +
+                quoted_input(camera.name) + ": orthographic, xmag " + given_number(camera.xmag) +
+                ", ymag " + given_number(camera.ymag) + "\n";
     } else {
-        text += "  seen by camera " + std::to_string(camera.index) + " \"" + camera.name +
-                "\": perspective, yfov " + given_number(camera.yfov) +
+        text += "  seen by camera " + std::to_string(camera.index) + " " +
+                quoted_input(camera.name) + ": perspective, yfov " + given_number(camera.yfov) +
                 (camera.aspect_ratio > 0.0 ? ", aspect ratio " + given_number(camera.aspect_ratio)
                                            : std::string()) +
                 "\n";

@@ -78,11 +78,11 @@ int run(int argc, char** argv) {
             // irisfan-prism says it under --glass.
             if (verdict.refused == GlassVerdict::indices &&
                 line.request.source == GlassRequest::abbe) {
-                error = "--abbe \"" + line.abbe_given + "\": " + error;
+                error = "--abbe " + quoted_input(line.abbe_given) + ": " + error;
             }
             if (verdict.refused == GlassVerdict::unknown_name) {
-                error =
-                    "GLASS \"" + line.request.name + "\": " + error + " (--list shows them all)";
+                error = "GLASS " + quoted_input(line.request.name) + ": " + error +
+                        " (--list shows them all)";
             }
             return report_failure(program, error, kExitBadInput);
         }

@@ -8,6 +8,7 @@
 #include "glass/catalogue.h"
 #include "programs/glass_limits.h"
 #include "programs/parameters.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
             if (name->count() > 0 && other->count() > 0) {
                 refuse_command_line(find_glass(request.name) != nullptr
                                         ? "GLASS excludes " + other->get_name()
-                                        : "unexpected argument \"" + request.name + "\"");
+                                        : "unexpected argument " + quoted_input(request.name));
             }
         }
         if (!line->list && name->count() == 0 && abbe->count() == 0 && gltf->count() == 0 &&
@@ -163,8 +164,8 @@ Parsed parse_glass_command_line(int argc, const char* const* argv, GlassCommandL
         if (request.index_choice == IndexChoice::wavelengths &&
             !(request.violet_nm < request.red_nm) && red_nm->count() + violet_nm->count() > 0) {
             const CLI::Option* given = violet_nm->count() > 0 ? violet_nm : red_nm;
-            refuse_command_line(given->get_name() + " \"" + given->results()[0] +
-                                "\": the violet wavelength (" + number_text(request.violet_nm) +
+            refuse_command_line(given->get_name() + " " + quoted_input(given->results()[0]) +
+                                ": the violet wavelength (" + number_text(request.violet_nm) +
                                 " nm) must be below the red one (" + number_text(request.red_nm) +
                                 " nm)");
         }

@@ -9,6 +9,7 @@
 #include "programs/glass_limits.h"
 #include "programs/parameters.h"
 #include "programs/shortest_float.h"
+#include "standin/quoted.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ CLI::Validator angle_or_min() {
                 return std::string();
             }
             if (!parse_real(text, &number)) {
-                return "\"" + text + "\": neither a number nor min";
+                return quoted_input(text) + ": neither a number nor min";
             }
             return real_in(kIncidenceRange)(text);
         },
@@ -181,14 +182,14 @@ bool resolve_params(const PrismOptions& options, irisfan_params* params, std::st
         const GlassVerdict verdict = glass_shader_params(
             options.glass, options.white, params, &reason, options.index_choice, &extrapolated);
         if (!verdict) {
-            *error = "--glass \"" + options.glass + "\": " + reason;
+            *error = "--glass " + quoted_input(options.glass) + ": " + reason;
             if (verdict.refused == GlassVerdict::unknown_name) {
                 *error += " (irisfan-glass --list shows them all)";
             }
             return false;
         }
         if (warning != nullptr && !extrapolated.empty()) {
-            *warning = "--glass \"" + options.glass + "\": " + extrapolated;
+            *warning = "--glass " + quoted_input(options.glass) + ": " + extrapolated;
         }
     }
     for (int k = 0; k < kIrisfanParameterCount; ++k) {

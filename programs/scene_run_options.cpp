@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "programs/program_seam.h"
+#include "standin/quoted.h"
 
 CLI::Validator picture_size() {
     return CLI::Validator(
@@ -12,11 +13,11 @@ CLI::Validator picture_size() {
             // x in any case, as every keyword is.
             const size_t cross = text.find_first_of("xX");
             if (cross == std::string::npos) {
-                return "\"" + text + "\": not of the form WxH";
+                return quoted_input(text) + ": not of the form WxH";
             }
             for (const std::string& side : {text.substr(0, cross), text.substr(cross + 1)}) {
                 if (!whole_refusal(side, kSizeRange).empty()) {
-                    return "\"" + text + "\": not of the form WxH with each " +
+                    return quoted_input(text) + ": not of the form WxH with each " +
                            range_text(kSizeRange);
                 }
             }

@@ -46,7 +46,7 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
     // in `files`) and the outputs, and must be left holding nothing else.
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;  // a part of what stderr must say
+        std::string message;  // a part of what stderr must say
         int exit_code;        // 2: refused; 1: could not be done
         std::vector<std::string> files = {};
     } cases[] = {
@@ -60,6 +60,11 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          "--glass \"crwn\": unknown glass; did you mean crown? "
          "(irisfan-glass --list shows them all)",
          2},
+        // Quoted input on one short line, whatever its length.
+        {{"--glass", std::string(5000, 'x')},
+         "--glass \"" + std::string(60, 'x') + "...\": unknown glass",
+         2},
+        {{"--size", "1x1\n" + std::string(5000, 'y')}, "--size \"1x1...\": not of the form", 2},
         {{"--reference", "--reference"}, "--reference given twice", 2},
         {{"prism", "sphere"}, "sphere", 2},
         {{"--colour", "red"}, "--colour", 2},
