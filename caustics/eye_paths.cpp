@@ -5,6 +5,7 @@
 
 #include "caustics/direct_light.h"
 #include "caustics/glass_filter.h"
+#include "caustics/receiver_colour.h"
 #include "caustics/snell.h"
 #include "caustics/stored_photon.h"
 #include "glass/angle.h"
@@ -62,9 +63,10 @@ struct EyePath {
             normal = -normal;
         }
         if (!material.glass) {
-            const Rgb weight = throughput * (material.base_colour * (1.0 / kPi));
+            const Rgb colour = receiver_colour(scene, hit);
+            const Rgb weight = throughput * (colour * (1.0 / kPi));
             if (sight != nullptr) {
-                sight->room += throughput * material.base_colour;
+                sight->room += throughput * colour;
                 sight->direct += weight * direct_irradiance(scene, context.bvh, point, normal,
                                                             context.ray_offset);
             }

@@ -13,7 +13,7 @@ namespace {
 const std::vector<std::string> supported_extensions = {
     "KHR_lights_punctual",      "KHR_materials_transmission", "KHR_materials_ior",
     "KHR_materials_dispersion", "KHR_mesh_quantization",      "EXT_mesh_gpu_instancing",
-    "KHR_materials_volume"};
+    "KHR_materials_volume",     "KHR_texture_transform"};
 
 // Compressed forms, and whether this build decodes each: the meshopt decoder
 // comes only as a shared library, which the programs do not load.

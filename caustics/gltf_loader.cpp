@@ -21,6 +21,7 @@
 #include "caustics/gltf_meshes.h"
 #include "caustics/gltf_nodes.h"
 #include "caustics/gltf_refusal.h"
+#include "caustics/gltf_textures.h"
 #include "caustics/scene_framing.h"
 
 namespace {
@@ -38,6 +39,7 @@ void note(Scene* scene, const std::string& text) {
 void build_scene(const tinygltf::Model& model, Scene* scene) {
     for (size_t i = 0; i < model.materials.size(); ++i)
         scene->materials.push_back(material_from(model.materials[i], i));
+    read_base_textures(model, scene);
     const uint32_t default_material = static_cast<uint32_t>(model.materials.size());
 
     std::vector<PlacedNode> nodes = place_nodes(model);
@@ -74,6 +76,8 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
                                     ", which have no surface: left out");
                     continue;
                 }
+                if (d.material < scene->materials.size())
+                    read_texcoords(model, node.mesh, p, scene->materials[d.material], &d);
                 uses_default_material |= d.material == default_material;
                 // Both factors are below 2^32, so the product cannot wrap.
                 triangle_count += static_cast<uint64_t>(d.triangle_count) * placements[n].count;
@@ -111,11 +115,14 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
     }
 
     scene->triangles.reserve(static_cast<size_t>(triangle_count));
+    std::vector<TriangleUv>* texcoords = scene->textures.empty() ? nullptr : &scene->texcoords;
+    if (texcoords != nullptr)
+        texcoords->reserve(static_cast<size_t>(triangle_count));
     for (const Placed& p : primitives) {
         const MeshInstances& copies = placements[p.node];
         for (size_t i = 0; i < copies.count; ++i)
             add_triangles(p.data, instance_world(copies, i, nodes[p.node].index),
-                          nodes[p.node].index, &scene->triangles);
+                          nodes[p.node].index, &scene->triangles, texcoords);
     }
 
     // The file's first perspective camera (else its first camera) sees the

@@ -207,14 +207,17 @@ PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_
 }
 
 void add_triangles(const PrimitiveData& d, const Mat4& world, int node_index,
-                   std::vector<Triangle>* triangles) {
+                   std::vector<Triangle>* triangles, std::vector<TriangleUv>* texcoords) {
     NormalTransform to_world = normal_transform(world);
     for (size_t t = 0; t < d.triangle_count; ++t) {
         Vec3 local[3], normal[3];
+        TriangleUv uv{};
         for (int k = 0; k < 3; ++k) {
             size_t v = corner_vertex(d, 3 * t + k);
             local[k] = position_at(d, v);
             normal[k] = normal_at(d, v);
+            for (int c = 0; c < 2 && d.has_texcoords; ++c)
+                uv.uv[k][c] = static_cast<float>(component_at(d.texcoords, v, c));
         }
         Triangle tri;
         tri.material = d.material;
@@ -234,5 +237,7 @@ void add_triangles(const PrimitiveData& d, const Mat4& world, int node_index,
                                                                  : face * (1.0 / face_length);
         }
         triangles->push_back(tri);
+        if (texcoords != nullptr)
+            texcoords->push_back(uv);
     }
 }

@@ -13,8 +13,8 @@
 
 // One primitive's checked accessors.
 struct PrimitiveData {
-    Elements positions, normals, indices;
-    bool has_normals = false, indexed = false;
+    Elements positions, normals, indices, texcoords;
+    bool has_normals = false, indexed = false, has_texcoords = false;
     size_t triangle_count = 0;
     uint32_t material = 0;
     // Triangle strips and fans: each triangle's corners in turn, as indices
@@ -35,7 +35,8 @@ struct PrimitiveData {
 PrimitiveData primitive_data(const tinygltf::Model& model, int mesh_index, size_t primitive_index,
                              uint32_t default_material, const std::vector<double>& weights);
 
-// Appends one placed primitive's triangles. A triangle of no area is left
-// out: no ray hits it and it has no normal.
+// Appends one placed primitive's triangles, and when `texcoords` is given
+// their texture coordinates (0 where the primitive has none). A triangle of
+// no area is left out: no ray hits it and it has no normal.
 void add_triangles(const PrimitiveData& d, const Mat4& world, int node_index,
-                   std::vector<Triangle>* triangles);
+                   std::vector<Triangle>* triangles, std::vector<TriangleUv>* texcoords = nullptr);

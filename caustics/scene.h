@@ -13,6 +13,35 @@
 #include "caustics/vec3.h"
 #include "glass/rgb.h"
 
+// How a texture is read beyond its edge, per axis (the sampler's wrapS and
+// wrapT).
+enum class TextureWrap { repeat, clamp_to_edge, mirrored_repeat };
+
+// An image a material reads its base colour from: 8-bit sRGB texels, row by
+// row from the top (v = 0), red, green and blue, and how it is sampled.
+struct Texture {
+    std::string name;  // what messages call it: "image N" and its URI or name
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    TextureWrap wrap_s = TextureWrap::repeat;
+    TextureWrap wrap_t = TextureWrap::repeat;
+    bool nearest = false;  // the sampler's magFilter NEAREST; else bilinear
+};
+
+// A receiver's base colour texture: which texture, which TEXCOORD_n set, and
+// KHR_texture_transform's matrix (u', v') = (m0 u + m1 v + m2, m3 u + m4 v + m5).
+struct TextureUse {
+    int texture = -1;  // into Scene::textures; -1: none
+    int texcoord = 0;
+    double transform[6] = {1, 0, 0, 0, 1, 0};
+};
+
+// One triangle's texture coordinates, at its three corners.
+struct TriangleUv {
+    float uv[3][2];
+};
+
 // One triangle, its corners and their shading normals in world space.
 struct Triangle {
     Vec3 p[3];
@@ -28,6 +57,7 @@ struct Material {
     double ior = 1.5;                // KHR_materials_ior; 1.5 when absent
     double dispersion = 0.0;         // KHR_materials_dispersion; 0: none
     Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear; glass: the tint of each passage
+    TextureUse base_texture;         // a receiver's baseColorTexture, times base_colour
     // Glass, KHR_materials_volume: the colour white light turns after
     // attenuation_distance inside (infinite: none), when the material has a
     // volume (thicknessFactor above 0); and from them the share of each
@@ -64,7 +94,11 @@ struct Scene {
     // none of them.
     std::vector<std::string> files_read;
     std::vector<Triangle> triangles;
+    // One for each triangle, in the same order, when a material has a
+    // texture: the coordinates of its texture's set; else empty.
+    std::vector<TriangleUv> texcoords;
     std::vector<Material> materials;
+    std::vector<Texture> textures;
     std::vector<Light> lights;
     Camera camera;                // the one the picture is seen by
     std::vector<Camera> cameras;  // every camera the nodes place, by index in the file
