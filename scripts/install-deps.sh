@@ -23,7 +23,9 @@ set -euo pipefail
 # linked statically for each target.
 common=(cmake make libstb-dev libcli11-dev libnanoflann-dev colord-data libtinygltf-dev
   nlohmann-json3-dev libtinyexr-dev)
-linux=("${common[@]}" g++ g++-multilib zlib1g-dev:i386)
+# Draco's decoder for compressed glTF meshes, linked statically: Debian
+# builds it for Linux only, so the Windows build goes without.
+linux=("${common[@]}" g++ g++-multilib zlib1g-dev:i386 libdraco-dev:i386)
 windows=("${common[@]}" g++-mingw-w64-i686 libz-mingw-w64-dev)
 # Both builds, the stripping and debug links (binutils, and MinGW's binutils
 # with its compiler), the commit's time (git) and the zip archive.
