@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "caustics/gltf_refusal.h"
@@ -39,15 +40,11 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
     std::string name = "light " + std::to_string(index);
     Light out;
     out.index = index;
-    if (l.type == "directional")
-        out.kind = LightKind::directional;
-    else if (l.type == "spot")
-        out.kind = LightKind::spot;
-    else if (l.type == "point")
-        out.kind = LightKind::point;
-    else
+    const auto* kind = std::find(std::begin(kLightTypeNames), std::end(kLightTypeNames), l.type);
+    if (kind == std::end(kLightTypeNames))
         refuse(name + " is of type " + quoted_input(l.type) +
                ": only directional, spot and point are supported");
+    out.kind = static_cast<LightKind>(kind - std::begin(kLightTypeNames));
     if (!l.color.empty()) {
         if (l.color.size() != 3 || !all_finite(l.color) ||
             std::any_of(l.color.begin(), l.color.end(),

@@ -9,6 +9,8 @@
 #include "glass/rgb.h"
 
 enum class LightKind { directional, spot, point };
+// Each kind's name in KHR_lights_punctual's "type", indexed by LightKind.
+constexpr const char* kLightTypeNames[] = {"directional", "spot", "point"};
 
 // A spot's cone: its half-angles in radians, and what the light works with.
 // Made by spot_cone, so that they never disagree.

@@ -131,9 +131,8 @@ Vec3 up_for(Vec3 direction) {
 }
 
 json light_json(const Light& l, const std::string& name) {
-    static const char* kinds[] = {"directional", "spot", "point"};
     json out = {{"name", name},
-                {"type", kinds[static_cast<int>(l.kind)]},
+                {"type", kLightTypeNames[static_cast<int>(l.kind)]},
                 {"color", {l.colour.r, l.colour.g, l.colour.b}},
                 {"intensity", l.intensity}};
     if (l.kind == LightKind::spot)
