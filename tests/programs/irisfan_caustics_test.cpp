@@ -204,11 +204,13 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
          "--photons 100000000: a pass of that many photons needs 4800 MB of memory at its peak, "
          "in one block of 2400 MB, more than this 32-bit process can hold (give fewer --photons, "
          "and more --passes for as many in all)"},
-        // The camera's rows run out of room on the render's threads.
+        // The camera's points run out of room (where the rows traced on the
+        // render's threads are joined).
         {"1200000",
          {"--size", "4096x4096", "--photons", "1000"},
          "not enough memory for 1000 photons a pass and a picture of 4096x4096"},
-        // The photon pass's chunks do, though the pass's block fits.
+        // The pass's photons do, where its chunks are joined, though the
+        // pass's block alone fits when it is tried.
         {"250000", {"--photons", "5000000", "--size", "16x16"}, "not enough memory for 5000000"},
     };
     for (const Case& c : cases) {
