@@ -93,10 +93,13 @@ int run(int argc, char** argv) {
     }
     Scene scene;
     if (!load_gltf_scene(scene_file, &scene, &error)) {
-        // The loader's message names the file.
-        return fail(
-            error + (is_built_in_scene(options.scene) ? "" : built_in_scene_hint(options.scene)),
-            kExitFailed);
+        // The loader's message names the file; a name that is no file may
+        // have meant a built-in scene.
+        const bool no_such_file = error == scene_file + ": cannot be read";
+        return fail(error + (no_such_file && !is_built_in_scene(options.scene)
+                                 ? built_in_scene_hint(options.scene)
+                                 : ""),
+                    kExitFailed);
     }
     if (!options.camera.empty() && !choose_camera(&scene, options.camera, &error)) {
         return fail(scene_file + ": --camera " + quoted_input(options.camera) + ": " + error,
