@@ -9,6 +9,7 @@
 #include <string>
 
 #include "scenes/brilliant_scene.h"
+#include "scenes/dispersion_test_scene.h"
 #include "scenes/gltf_writer.h"
 #include "scenes/prism_scene.h"
 #include "scenes/sphere_scene.h"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const SceneDescription& scene :
-         {prism_scene_description(), brilliant_scene_description(), sphere_scene_description()}) {
+         {prism_scene_description(), brilliant_scene_description(), sphere_scene_description(),
+          dispersion_test_scene_description()}) {
         std::string error;
         if (!write_gltf_files(scene, argv[1], &error)) {
             std::fprintf(stderr, "generate-scenes: %s\n", error.c_str());

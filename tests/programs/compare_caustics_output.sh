@@ -19,13 +19,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The default scene; several passes of a catalogue glass on another seed;
-# the spectral reference beside it; the other two scenes.
+# the spectral reference beside it; the other scenes.
 runs=(
   "--photons 50000 --size 160x90 --threads 2"
   "--glass dense-flint --passes 3 --seed 7 --photons 20000 --size 120x68 --threads 3"
   "--reference --photons 20000 --size 96x54 --threads 2"
   "brilliant --photons 20000 --size 96x54 --threads 4"
   "sphere --photons 20000 --size 96x54 --threads 2"
+  "dispersion-test --photons 20000 --size 96x54 --threads 3"
 )
 
 # What may differ: the paths of the library and the scene, and the times.

@@ -73,7 +73,10 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         // A name a slip from a built-in scene's, or a bare name.
         {{"PRISM"}, "PRISM: cannot be read (did you mean the built-in scene prism?)", 1},
         {{"prims"}, "prims: cannot be read (did you mean the built-in scene prism?)", 1},
-        {{"cube"}, "cube: cannot be read (the built-in scenes are prism, brilliant and sphere)", 1},
+        {{"cube"},
+         "cube: cannot be read (the built-in scenes are prism, brilliant, sphere and "
+         "dispersion-test)",
+         1},
         {{"DIR/broken.gltf"}, "DIR/broken.gltf", 1, {"broken.gltf"}},
         {{"DIR/short.gltf"}, "DIR/short.gltf", 1, {"short.gltf", "short.bin"}},
         {{"DIR/nan.gltf"}, "DIR/nan.gltf", 1, {"nan.gltf"}},

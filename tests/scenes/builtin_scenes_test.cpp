@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "caustics/gltf_loader.h"
 #include "glass/angle.h"
 #include "programs/irisfan_caustics_options.h"
 #include "scenes/brilliant_scene.h"
+#include "scenes/dispersion_test_scene.h"
 #include "scenes/prism_scene.h"
 #include "scenes/sphere_scene.h"
 #include "tests/scenes/scene_trace.h"
@@ -412,3 +414,67 @@ TEST(SphereScene, FocusesOnTheTable) {
 }
 
 }  // namespace
+
+// The dispersion test: a prism of each index and dispersion of the board,
+// the sun's ray through its middle traced by Snell's law at the two ends of
+// the spectrum. Index 1 lets it through unturned; a greater index turns it
+// further down onto the floor, and a greater dispersion spreads the two
+// ends further apart; none at dispersion 0. Every fan lands on the floor in
+// the camera's view, before the next column and without total internal
+// reflection, from light that passed over the prisms before it.
+TEST(DispersionTestScene, EachPrismFansOutAsItsIndexAndDispersionSay) {
+    using namespace dispersion_test_scene;
+    Scene scene = load_builtin("dispersion-test");
+    ASSERT_EQ(scene.lights.size(), 1u);
+    const Vec3 sun = scene.lights[0].direction;
+    // The turn from the sun's way, down, in radians, and the fan's width on
+    // the floor.
+    double turn[board_size][board_size], spread[board_size][board_size];
+    for (int row = 0; row < board_size; ++row) {
+        for (int column = 0; column < board_size; ++column) {
+            const std::string name =
+                "row " + std::to_string(row) + " column " + std::to_string(column);
+            const Vec3 middle = prism_base(row, column) + Vec3{0, prism_height() / 2, 0};
+            const Vec3 from = middle - sun * (2 * column_spacing);
+            Vec3 landing[2];
+            double down = 0.0;
+            int k = 0;
+            for (const double nm : {violet_nm, red_nm}) {
+                const LightPath path = trace_light(scene, from, sun, nm);
+                ASSERT_TRUE(path.landed) << name;
+                ASSERT_EQ(path.glass_hits, 2) << name;
+                const Material& glass =
+                    scene.materials[scene.triangles[path.first_glass.triangle].material];
+                EXPECT_EQ(glass.ior, row_iors[row]) << name;
+                EXPECT_EQ(glass.dispersion, column_dispersions[column]) << name;
+                EXPECT_NEAR(path.landing.point.y, table_top_y, 1e-9) << name;
+                EXPECT_LT(path.landing.point.x, middle.x + column_spacing - base_width) << name;
+                expect_in_view(scene.camera, path.landing.point, name.c_str());
+                landing[k++] = path.landing.point;
+                down = std::asin(-path.direction.y) - sun_elevation;
+            }
+            turn[row][column] = down;
+            spread[row][column] = length(landing[0] - landing[1]);
+        }
+    }
+    for (int column = 0; column < board_size; ++column) {
+        EXPECT_NEAR(turn[0][column], 0.0, 1e-9) << "index 1 turns no light";
+        EXPECT_NEAR(spread[0][column], 0.0, 1e-9) << "index 1 spreads no light";
+        for (int row = 1; row < board_size; ++row) {
+            EXPECT_GT(turn[row][column], turn[row - 1][column] + radians(2)) << row << column;
+        }
+    }
+    for (int row = 1; row < board_size; ++row) {
+        EXPECT_NEAR(spread[row][0], 0.0, 1e-9) << "dispersion 0 spreads no light";
+        for (int column = 1; column < board_size; ++column) {
+            EXPECT_GT(spread[row][column], 1.5 * spread[row][column - 1]) << row << column;
+        }
+        // At dispersion 5 the fan is wide enough to see its hues apart:
+        // several of the checker's squares for diamond, a millimetre for the
+        // least.
+        EXPECT_GT(spread[row][board_size - 1], 1e-3) << row;
+    }
+    std::printf("dispersion test: diamond at dispersion 5 turns %.1f degrees, fans %.0f mm\n",
+                turn[board_size - 1][board_size - 1] * 180 / kPi,
+                1000 * spread[board_size - 1][board_size - 1]);
+}
