@@ -28,3 +28,8 @@ uint64_t render_peak_bytes(int width, int height, uint64_t photons, bool referen
                          bytes_for(pixels, radiances * sizeof(Rgb) + 3);
     return std::max(tracing, lit) + photon_pass_peak_bytes(photons);
 }
+
+uint64_t render_largest_picture_block(int width, int height) {
+    const double pixels = static_cast<double>(width) * static_cast<double>(height);
+    return bytes_for(kPointsPerPixelAllowed * pixels, sizeof(VisiblePoint));
+}

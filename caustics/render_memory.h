@@ -16,3 +16,6 @@ constexpr double kPointsPerPixelAllowed = 1.5;
 // its rows are joined), each render's estimate at the points (two with
 // `reference`), the picture's radiance, and a pass's photons and their map.
 uint64_t render_peak_bytes(int width, int height, uint64_t photons, bool reference);
+// The largest single block of the picture's part: the camera's visible
+// points, joined in pixel order.
+uint64_t render_largest_picture_block(int width, int height);

@@ -82,7 +82,7 @@ int run(int argc, char** argv) {
             return fail("--glass " + quoted_input(options.glass) + ": " + reason, kExitBadInput);
         }
     }
-    if (!photons_fit(options.photons, &error)) {
+    if (!render_fits(options.width, options.height, options.photons, options.reference, &error)) {
         return fail(error, kExitFailed);
     }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "caustics/photon_pass.h"
+#include "caustics/render_memory.h"
 
 namespace {
 
@@ -19,24 +20,44 @@ std::string megabytes(uint64_t bytes) {
     return text;
 }
 
+// Whether the process can have both blocks at once now: asked for and given
+// back at once, untouched, they cost no memory, and an address space without
+// room for them says so here.
+bool can_have(uint64_t first, uint64_t second) {
+    if (first > PTRDIFF_MAX || second > PTRDIFF_MAX) {
+        return false;
+    }
+    void* a = std::malloc(static_cast<size_t>(first));
+    void* b = a != nullptr ? std::malloc(static_cast<size_t>(second)) : nullptr;
+    std::free(a);
+    std::free(b);
+    return b != nullptr;
+}
+
 }  // namespace
 
-bool photons_fit(uint64_t photons, std::string* message) {
-    const uint64_t peak = photon_pass_peak_bytes(photons);
-    const uint64_t block = photon_pass_largest_block(photons);
-    bool fits = peak < kAddressSpace && block <= static_cast<uint64_t>(PTRDIFF_MAX);
-    if (fits) {
-        // Asked for now and given back at once: untouched, it costs no
-        // memory, and an address space without room for it says so here.
-        void* trial = std::malloc(static_cast<size_t>(block));
-        fits = trial != nullptr;
-        std::free(trial);
-    }
-    if (!fits) {
+bool render_fits(int width, int height, uint64_t photons, bool reference, std::string* message) {
+    const uint64_t photon_peak = photon_pass_peak_bytes(photons);
+    const uint64_t photon_block = photon_pass_largest_block(photons);
+    if (photon_peak >= kAddressSpace || !can_have(photon_block, 1)) {
         *message = "--photons " + std::to_string(photons) + ": a pass of that many photons needs " +
-                   megabytes(peak) + " of memory at its peak, in one block of " + megabytes(block) +
+                   megabytes(photon_peak) + " of memory at its peak, in one block of " +
+                   megabytes(photon_block) +
                    ", more than this 32-bit process can hold (give fewer --photons, and more "
                    "--passes for as many in all)";
+        return false;
     }
-    return fits;
+    const uint64_t peak = render_peak_bytes(width, height, photons, reference);
+    if (peak < kAddressSpace &&
+        can_have(photon_block, render_largest_picture_block(width, height))) {
+        return true;
+    }
+    *message = "--size " + std::to_string(width) + "x" + std::to_string(height) +
+               (reference ? " with --reference" : "") + " and --photons " +
+               std::to_string(photons) + ": the render needs " + megabytes(peak) +
+               " of memory at its peak, " + megabytes(peak - photon_peak) +
+               " of it for the picture and " + megabytes(photon_peak) +
+               " for a pass's photons, more than this 32-bit process can hold (give a smaller "
+               "--size, or fewer --photons and more --passes)";
+    return false;
 }

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
-// Whether a pass of `photons` photons fits in this process's address space:
-// its peak within what a 32-bit process can address, and its largest block
-// one that the process can have now. When not, returns false with a message
-// that names the option to change.
-bool photons_fit(uint64_t photons, std::string* message);
+// Whether a render of `width` x `height` pixels and `photons` photons a pass
+// (`reference`: the second, spectral render too) fits in this process: its
+// peak within what a 32-bit process can address, and its largest blocks, a
+// pass's photons and the camera's points, ones the process can have now.
+// When not, returns false with a message that names the options to change.
+bool render_fits(int width, int height, uint64_t photons, bool reference, std::string* message);
