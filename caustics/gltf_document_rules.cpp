@@ -84,12 +84,70 @@ void check_sizes(const json& doc, const char* array, const char* element,
             continue;
         for (const char* key : keys) {
             const json& value = items[i].contains(key) ? items[i][key] : json();
+            if (value.is_number() && !value.is_number_unsigned())
+                refuse(std::string(element) + " " + std::to_string(i) + " has a " + key + " of " +
+                       value.dump() + ", not a whole number of at least 0");
             if (value.is_number() && value.get<double>() > std::numeric_limits<size_t>::max())
                 refuse(std::string(element) + " " + std::to_string(i) + " has a " + key + " of " +
                        value.dump() + ", more than the " +
                        std::to_string(std::numeric_limits<size_t>::max()) +
                        " this program can address");
         }
+    }
+}
+
+// What an element of the file must hold, and the properties of it that
+// name another element by its index.
+struct ElementRules {
+    const char* array;
+    const char* element;
+    std::initializer_list<const char*> required;
+    std::initializer_list<const char*> indices;
+};
+
+const ElementRules kElementRules[] = {
+    {"buffers", "buffer", {"byteLength"}, {}},
+    {"bufferViews", "buffer view", {"buffer", "byteLength"}, {"buffer"}},
+    {"accessors", "accessor", {"componentType", "count", "type"}, {"bufferView"}},
+    {"meshes", "mesh", {"primitives"}, {}},
+    {"nodes", "node", {}, {"mesh", "camera", "skin"}},
+};
+
+// The parser reports a missing property without the element's index, and
+// takes an index of the wrong type for none at all.
+void check_element(const json& element, const std::string& name,
+                   std::initializer_list<const char*> required,
+                   std::initializer_list<const char*> indices) {
+    if (!element.is_object())
+        refuse(name + " is not a JSON object");
+    for (const char* key : required)
+        if (!element.contains(key))
+            refuse(name + " has no " + key + ", which glTF 2.0 requires");
+    for (const char* key : indices)
+        if (element.contains(key) && !element[key].is_number_unsigned())
+            refuse(name + "'s " + key + " is " + one_line(element[key].dump()) + ", not an index");
+}
+
+void check_elements(const json& doc) {
+    for (const ElementRules& rules : kElementRules) {
+        if (!doc.contains(rules.array) || !doc[rules.array].is_array())
+            continue;
+        const json& items = doc[rules.array];
+        for (size_t i = 0; i < items.size(); ++i)
+            check_element(items[i], std::string(rules.element) + " " + std::to_string(i),
+                          rules.required, rules.indices);
+    }
+    if (!doc.contains("meshes") || !doc["meshes"].is_array())
+        return;
+    const json& meshes = doc["meshes"];
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        const json& primitives = meshes[m]["primitives"];
+        if (!primitives.is_array())
+            refuse("mesh " + std::to_string(m) + "'s primitives are not an array");
+        for (size_t p = 0; p < primitives.size(); ++p)
+            check_element(primitives[p],
+                          "mesh " + std::to_string(m) + " primitive " + std::to_string(p),
+                          {"attributes"}, {"indices", "material"});
     }
 }
 
@@ -188,6 +246,7 @@ json parse_gltf_json(const char* text, size_t size) {
 
 void check_gltf_document(const json& doc) {
     check_gltf_asset(doc);
+    check_elements(doc);
     check_sizes(doc, "accessors", "accessor", {"count", "byteOffset"});
     check_sizes(doc, "bufferViews", "buffer view", {"byteOffset", "byteLength", "byteStride"});
     check_sizes(doc, "buffers", "buffer", {"byteLength"});

@@ -11,7 +11,8 @@
 // The file's JSON; refuses text that is not JSON by where and how it breaks.
 nlohmann::json parse_gltf_json(const char* text, size_t size);
 
-// The asset's version and minVersion, the counts, offsets and lengths the
+// The properties each element must have and its indices' types, the asset's
+// version and minVersion, the counts, offsets and lengths the
 // parser keeps in a size_t, a node's matrix beside its translation, rotation
 // or scale, each spot's cone object, and each data: URI's length against its
 // buffer's byteLength.

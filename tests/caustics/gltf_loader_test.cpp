@@ -560,6 +560,18 @@ const RefusalCase refusal_cases[] = {
      },
      "light 0's node has a scale of 0 along the way it shines, which leaves it no direction",
      GltfForm::external_buffer},
+    {"a buffer with no byteLength",
+     [](GltfFixture* f) {
+         f->doc["buffers"] = {{{"uri", "x.bin"}}};
+     },
+     "buffer 0 has no byteLength, which glTF 2.0 requires", GltfForm::external_buffer},
+    {"a primitive with no attributes",
+     [](GltfFixture* f) { f->doc["meshes"][0]["primitives"][0].erase("attributes"); },
+     "mesh 0 primitive 0 has no attributes, which glTF 2.0 requires", GltfForm::external_buffer},
+    {"a mesh index that is a string", [](GltfFixture* f) { f->doc["nodes"][0]["mesh"] = "0"; },
+     "node 0's mesh is \"0\", not an index", GltfForm::external_buffer},
+    {"a negative count", [](GltfFixture* f) { f->doc["accessors"][0]["count"] = -1; },
+     "accessor 0 has a count of -1, not a whole number of at least 0", GltfForm::external_buffer},
     {"an accessor count beyond 32 bits",
      [](GltfFixture* f) { f->doc["accessors"][0]["count"] = (uint64_t{1} << 32) + 3; },
      "accessor 0 has a count of 4294967299, more than the 4294967295 this program can address",
