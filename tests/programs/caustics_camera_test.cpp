@@ -15,17 +15,21 @@
 
 namespace {
 
-// A triangle on the floor under a spot, and two cameras: 0 "Front", 4:3 as
-// an editor writes it (the float nearest 4/3), and 1 "Side", of no shape.
+// A triangle on the floor under a spot, and three cameras: 0 "Front", 4:3 as
+// an editor writes it (the float nearest 4/3), 1 "Side", of no shape, and 2
+// "Plan", orthographic and twice as wide as high, looking down.
 const char kTwoCameras[] = R"({"asset": {"version": "2.0"}, "scene": 0,
-  "scenes": [{"nodes": [0, 1, 2, 3]}],
+  "scenes": [{"nodes": [0, 1, 2, 3, 4]}],
   "nodes": [{"mesh": 0}, {"camera": 0, "translation": [0, 1, 5]},
+            {"camera": 2, "translation": [0, 5, 0], "rotation": [-0.7071068, 0, 0, 0.7071068]},
             {"camera": 1, "translation": [5, 1, 0], "rotation": [0, 0.7071068, 0, 0.7071068]},
             {"extensions": {"KHR_lights_punctual": {"light": 0}}, "translation": [0, 4, 0],
              "rotation": [-0.7071068, 0, 0, 0.7071068]}],
   "cameras": [{"name": "Front", "type": "perspective",
                "perspective": {"yfov": 0.6, "aspectRatio": 1.3333333730697632, "znear": 0.1}},
-              {"name": "Side", "type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1}}],
+              {"name": "Side", "type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1}},
+              {"name": "Plan", "type": "orthographic",
+               "orthographic": {"xmag": 2, "ymag": 1, "znear": 0.1, "zfar": 20}}],
   "extensions": {"KHR_lights_punctual": {"lights": [{"type": "spot", "spot": {}, "intensity": 100}]}},
   "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
   "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
@@ -110,10 +114,16 @@ TEST(CausticsCamera, PicksTheCameraAskedFor) {
             << side.result.out;
         EXPECT_EQ(nlohmann::json::parse(side.json).at("camera").at("name"), "Side");
     }
+    const CameraRun plan = run({"--camera", "Plan"});
+    ASSERT_EQ(plan.result.exit_code, 0) << plan.result.err;
+    EXPECT_EQ(png_size(plan.png), std::make_pair(960u, 480u));
+    EXPECT_NE(plan.result.out.find("  seen by camera 2 \"Plan\": orthographic, xmag 2, ymag 1\n"),
+              std::string::npos)
+        << plan.result.out;
     const CameraRun missing = run({"--camera", "Back"});
     EXPECT_EQ(missing.result.exit_code, 1);
     EXPECT_NE(missing.result.err.find("cameras.gltf: --camera \"Back\": has no camera of that "
-                                      "name; its cameras are 0 \"Front\", 1 \"Side\""),
+                                      "name; its cameras are 0 \"Front\", 1 \"Side\", 2 \"Plan\""),
               std::string::npos)
         << missing.result.err;
     EXPECT_TRUE(missing.left.empty()) << missing.left.front();
