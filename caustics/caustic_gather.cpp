@@ -9,10 +9,13 @@ namespace {
 // Gather points are worked in runs of this many, taken by the threads in turn.
 constexpr size_t kPointsPerItem = 4096;
 
-// Of each pass's photons, this share is kept in effect, so that the radius
-// shrinks just slowly enough for the estimate's noise and its bias to vanish
-// together.
-constexpr double kKeptShare = 2.0 / 3.0;
+// Of each pass's photons, this share is kept in effect: the radius shrinks
+// slowly enough for the noise to fall pass by pass, and the bias with it.
+// Measured on the prism's caustic against a render of 16 times the passes
+// of 15 625 photons, 9/10 gave 4.78 % at 16 passes and 3.54 % at 32, where
+// 2/3 (the share that minimises the error as the passes go to infinity)
+// gave 6.90 % and 5.50 %, and 1.1.0's schedule 5.71 % and 4.48 %.
+constexpr double kKeptShare = 0.9;
 
 // The first pass's radius, in pixels as the camera sees them at the point's
 // distance (at most the largest radius, or one pixel where that is smaller):

@@ -34,7 +34,7 @@ struct CausticEstimate {
 CausticEstimate start_caustic_estimate(const CameraView& view, double largest_radius);
 
 // After a pass that found `found` photons within the point's radius: its
-// statistics updated as progressive photon mapping does, keeping 2/3 of the
+// statistics updated as progressive photon mapping does, keeping 9/10 of the
 // new photons, the radius shrunk to hold what is kept.
 void keep_pass(PointEstimate* point, const GatheredLight& found);
 

@@ -145,9 +145,9 @@ PhotonMap random_photons(std::mt19937_64* random, int count, double x_end) {
     return build_photon_map(std::move(photons));
 }
 
-// A point keeps 2/3 of each pass's photons and shrinks its radius to hold
-// what it keeps: r' = r sqrt((n + 2/3 m) / (n + m)).
-TEST(CausticEstimate, PointsKeepTwoThirdsOfEachPasssPhotons) {
+// A point keeps 9/10 of each pass's photons and shrinks its radius to hold
+// what it keeps: r' = r sqrt((n + 0.9 m) / (n + m)).
+TEST(CausticEstimate, PointsKeepNineTenthsOfEachPasssPhotons) {
     struct Case {
         float had;
         unsigned found;
@@ -155,9 +155,9 @@ TEST(CausticEstimate, PointsKeepTwoThirdsOfEachPasssPhotons) {
         double radius_share;
     };
     const Case cases[] = {
-        {0.0f, 90, 60.0f, std::sqrt(2.0 / 3.0)},
-        {60.0f, 30, 80.0f, std::sqrt(80.0 / 90.0)},
-        {80.0f, 0, 80.0f, 1.0},  // none found: nothing to keep
+        {0.0f, 90, 81.0f, std::sqrt(0.9)},
+        {81.0f, 30, 108.0f, std::sqrt(108.0 / 111.0)},
+        {108.0f, 0, 108.0f, 1.0},  // none found: nothing to keep
         {0.0f, 0, 0.0f, 1.0},
     };
     for (const Case& c : cases) {
@@ -227,9 +227,9 @@ TEST(PhotonMap, PassesSharpenTheEdgeOfACaustic) {
         }
     }
     const std::vector<Rgb> after_all = caustic_radiance(view, estimate);
-    // Shrunk by the passes: each point's radius by a third or more.
-    EXPECT_LT(estimate.points[0].radius, 0.67 * first_radius);
-    EXPECT_LT(estimate.points[1].radius, 0.67 * first_radius);
+    // Shrunk by the passes: each point's radius to 0.78 of the first.
+    EXPECT_LT(estimate.points[0].radius, 0.85 * first_radius);
+    EXPECT_LT(estimate.points[1].radius, 0.85 * first_radius);
 
     // About 600 photons in the first disc: a noise of some 4 %.
     const double first_blur = share_beyond(edge, first_radius);
@@ -240,7 +240,7 @@ TEST(PhotonMap, PassesSharpenTheEdgeOfACaustic) {
     const double outside_blur = blur_sum[1] / passes;
     EXPECT_NEAR(after_all[0].r, irradiance * (1.0 - inside_blur), 0.015 * irradiance);
     EXPECT_NEAR(after_all[1].r, irradiance * outside_blur, 0.015 * irradiance);
-    EXPECT_LT(outside_blur, 0.6 * first_blur);
+    EXPECT_LT(outside_blur, 0.9 * first_blur);  // 0.83 of it
 }
 
 }  // namespace
