@@ -153,12 +153,16 @@ bool write_nothing(std::string*, const std::string&, const std::vector<unsigned 
     return false;
 }
 
-// An image's bytes kept as the file has them: the loader decodes only the
-// ones a receiver's texture reads (gltf_textures.cpp).
+// A URI's image bytes kept as the file has them: the loader decodes only the
+// ones a receiver's texture reads (gltf_textures.cpp). An image in a buffer
+// view is read from there, once its view is checked to lie in its buffer,
+// which the parser does not check before it hands the bytes over.
 bool keep_image_undecoded(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
                           const unsigned char* bytes, int size, void*) {
-    image->image.assign(bytes, bytes + size);
-    image->as_is = true;
+    if (image->bufferView < 0) {
+        image->image.assign(bytes, bytes + size);
+        image->as_is = true;
+    }
     return true;
 }
 

@@ -3,8 +3,11 @@
 
 #include <stb_image.h>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "caustics/gltf_refusal.h"
 #include "caustics/portable_trig.h"
@@ -38,6 +41,28 @@ std::string image_name(const tinygltf::Model& model, int i) {
     return "image " + std::to_string(i) + (said.empty() ? "" : " (" + quoted_input(said) + ")");
 }
 
+// An image's encoded bytes: those of its URI, as the parser kept them, or
+// those of its buffer view, checked to lie in its buffer.
+std::vector<unsigned char> image_bytes(const tinygltf::Model& model, const tinygltf::Image& image,
+                                       const std::string& what) {
+    if (image.bufferView < 0)
+        return image.image;
+    if (static_cast<size_t>(image.bufferView) >= model.bufferViews.size())
+        refuse(what + " names buffer view " + std::to_string(image.bufferView) +
+               ", which does not exist");
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(image.bufferView)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= model.buffers.size())
+        refuse(what + "'s buffer view names a buffer that does not exist");
+    const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset)
+        refuse(what + "'s buffer view " + std::to_string(image.bufferView) +
+               " does not lie in its buffer");
+    if (view.byteLength > static_cast<size_t>(std::numeric_limits<int>::max()))
+        refuse(what + " is too large to decode");
+    const auto begin = data.begin() + static_cast<std::ptrdiff_t>(view.byteOffset);
+    return std::vector<unsigned char>(begin, begin + static_cast<std::ptrdiff_t>(view.byteLength));
+}
+
 // glTF texture t, decoded and sampled as its sampler says.
 Texture decoded_texture(const tinygltf::Model& model, int t, const std::string& owner) {
     const tinygltf::Texture& texture = model.textures[static_cast<size_t>(t)];
@@ -48,17 +73,18 @@ Texture decoded_texture(const tinygltf::Model& model, int t, const std::string& 
     Texture out;
     out.name = image_name(model, source);
     const std::string what = owner + "'s " + out.name;
-    if (image.image.empty())
+    const std::vector<unsigned char> bytes = image_bytes(model, image, what);
+    if (bytes.empty())
         refuse(what + " cannot be read: no such file beside the scene, or an empty one");
-    const int size = static_cast<int>(image.image.size());
+    const int size = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(image.image.data(), size, &width, &height, &channels))
+    if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels))
         refuse(what + " cannot be decoded as PNG or JPEG: " + stbi_failure_reason());
     if (static_cast<long long>(width) * height > kMostTexels)
         refuse(what + " is " + std::to_string(width) + "x" + std::to_string(height) +
                ", more than the " + std::to_string(kMostTexels) + " texels a texture may have");
     unsigned char* texels =
-        stbi_load_from_memory(image.image.data(), size, &width, &height, &channels, 3);
+        stbi_load_from_memory(bytes.data(), size, &width, &height, &channels, 3);
     if (texels == nullptr)
         refuse(what + " cannot be decoded as PNG or JPEG: " + stbi_failure_reason());
     out.width = width;

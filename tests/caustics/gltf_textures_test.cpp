@@ -162,6 +162,16 @@ TEST(GltfTextures, SampledByWrapFilterSetAndTransform) {
     }
 }
 
+// An image in a buffer view that says it runs past the buffer's end.
+GltfFixture beyond_its_buffer() {
+    GltfFixture f = textured_floor(json::object());
+    const std::vector<uint8_t> png = checker_png();
+    const int view = f.add_view(png.data(), png.size());
+    f.doc["bufferViews"][view]["byteLength"] = png.size() + 4096;
+    f.doc["images"][0] = {{"bufferView", view}, {"mimeType", "image/png"}};
+    return f;
+}
+
 TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
     const std::vector<uint8_t> not_png = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
     struct Case {
@@ -177,6 +187,7 @@ TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
          "material 0's baseColorTexture's image 0 cannot be decoded as PNG or JPEG"},
         {"no such set", textured_floor(data_uri_image(), {{"texCoord", 2}}),
          "mesh 0 primitive 0 has no TEXCOORD_2"},
+        {"a buffer view past its buffer's end", beyond_its_buffer(), "does not lie in its buffer"},
     };
     for (const Case& c : cases) {
         const std::string message = refusal(c.fixture);
