@@ -23,6 +23,7 @@
 //
 // Exits 0 when the target was reached, 1 when a render would pass
 // --max-photons first, 2 when it cannot run.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -18,7 +18,6 @@
 // A refusal is printed as `PROGRAM: MESSAGE (see --help)`, exit status 2.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -26,6 +25,15 @@
 #include <vector>
 
 #include "programs/program_exit.h"
+
+// CLI11's classes, only declared: a file that adds options includes
+// <CLI/CLI.hpp> itself, and the programs' other files compile without its
+// headers, the heaviest of their builds.
+namespace CLI {
+class App;
+class Option;
+class Validator;
+}  // namespace CLI
 
 // Sets the conventions on a new `app`, before its options are added.
 void keep_conventions(CLI::App& app);

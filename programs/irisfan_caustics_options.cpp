@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_caustics_options.h"
 
+#include <CLI/CLI.hpp>
+
 #include "glass/edit_distance.h"
 #include "programs/glass_limits.h"
 

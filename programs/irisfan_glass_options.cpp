@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "programs/irisfan_glass_options.h"
 
+#include <CLI/CLI.hpp>
 #include <array>
 #include <tuple>
 #include <utility>

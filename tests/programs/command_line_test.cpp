@@ -2,6 +2,7 @@
 // The readers both command lines share: what counts as a number, and how a
 // range is written in a refusal.
 #include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <string>
