@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "glass/glass_params.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -230,15 +231,32 @@ GlassVerdict choose_boosts(const GlassRequest& request, GlassChoice* choice, std
 // gives it, is shown by the float's digits: 1.52, not 1.5199999809265137.
 std::string given_number(double value) {
     char text[32];
-    const float single = static_cast<float>(value);
-    if (static_cast<double>(single) == value) {
-        return std::string(text, std::to_chars(text, text + sizeof text, single).ptr);
-    }
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
+std::string file_number(double value) {
+    const std::string digits = given_number(value);
+    // Nine significant digits or fewer are as many as a float's text needs;
+    // within a float's normal range such a number reads as the float nearest.
+    size_t significant = 0;
+    for (size_t i = 0; i < digits.size() && digits[i] != 'e'; ++i) {
+        if (digits[i] >= '1' && digits[i] <= '9') {
+            ++significant;
+        } else if (digits[i] == '0' && significant > 0) {
+            ++significant;
+        }
+    }
+    const float single = static_cast<float>(value);
+    const bool in_float_range = std::fabs(value) >= FLT_MIN && std::fabs(value) <= FLT_MAX;
+    if (static_cast<double>(single) == value || (significant <= 9 && in_float_range)) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, single).ptr);
+    }
+    return digits;
+}
+
 std::string gltf_glass_name(double ior, double dispersion) {
-    return "gltf: ior " + given_number(ior) + ", dispersion " + given_number(dispersion);
+    return "gltf: ior " + file_number(ior) + ", dispersion " + file_number(dispersion);
 }
 
 GlassVerdict choose_glass(const GlassRequest& request, GlassChoice* choice, std::string* error) {

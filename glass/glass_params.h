@@ -100,10 +100,12 @@ GlassVerdict choose_glass(const GlassRequest& request, GlassChoice* choice, std:
 // What a glTF material's glass is called: "gltf: ior 1.5, dispersion 0.3".
 std::string gltf_glass_name(double ior, double dispersion);
 
-// A number as the user or a file gave it: the shortest digits that read back;
-// one that is exactly a 32-bit float by the float's digits (1.52, not
-// 1.5199999809265137), as a file written from floats means it.
+// A number as the user gave it: the shortest digits that read back.
 std::string given_number(double value);
+// A number as a file wrote it from a 32-bit float, exactly
+// (1.5199999809265137) or to a float's nine digits (0.620000005): the
+// float's shortest digits (1.52, 0.62). Any other number as given_number.
+std::string file_number(double value);
 
 // The glass of a glTF material (its KHR_materials_ior and
 // KHR_materials_dispersion), by the default choice of indices and balanced to

@@ -9,7 +9,6 @@
 #include "programs/counted.h"
 #include "programs/json_writer.h"
 #include "programs/parameters.h"
-#include "programs/shortest_float.h"
 #include "standin/printf_string.h"
 #include "standin/quoted.h"
 
@@ -170,11 +169,6 @@ std::string no_caustic_text(const CausticsReport& report) {
     return text;
 }
 
-// A number of the file's, as the shortest float that reads back.
-std::string file_number(double value) {
-    return shortest_float(static_cast<float>(value));
-}
-
 std::string colour_text(const Rgb& c) {
     return "(" + file_number(c.r) + ", " + file_number(c.g) + ", " + file_number(c.b) + ")";
 }
@@ -242,12 +236,12 @@ std::string scene_text(const CausticsReport& report) {
         text += "  the file has no camera: one that frames the scene looks at it\n";
     } else if (camera.orthographic) {
         text += "  seen by camera " + std::to_string(camera.index) + " " +
-                quoted_input(camera.name) + ": orthographic, xmag " + given_number(camera.xmag) +
-                ", ymag " + given_number(camera.ymag) + "\n";
+                quoted_input(camera.name) + ": orthographic, xmag " + file_number(camera.xmag) +
+                ", ymag " + file_number(camera.ymag) + "\n";
     } else {
         text += "  seen by camera " + std::to_string(camera.index) + " " +
-                quoted_input(camera.name) + ": perspective, yfov " + given_number(camera.yfov) +
-                (camera.aspect_ratio > 0.0 ? ", aspect ratio " + given_number(camera.aspect_ratio)
+                quoted_input(camera.name) + ": perspective, yfov " + file_number(camera.yfov) +
+                (camera.aspect_ratio > 0.0 ? ", aspect ratio " + file_number(camera.aspect_ratio)
                                            : std::string()) +
                 "\n";
     }

@@ -122,6 +122,7 @@ TEST(GltfGlass, SaysWhatItIsAndKeepsItsIndex) {
     EXPECT_EQ(gltf_choice(static_cast<double>(1.52f), static_cast<double>(0.3f)).glass,
               "gltf: ior 1.52, dispersion 0.3");
     EXPECT_EQ(gltf_choice(1.5200000000000001, 0.0).glass, "gltf: ior 1.52, dispersion 0");
+    EXPECT_EQ(gltf_choice(1.51999998, 0.0).glass, "gltf: ior 1.52, dispersion 0");
     EXPECT_EQ(gltf_choice(1.5200000001, 0.0).glass, "gltf: ior 1.5200000001, dispersion 0");
 }
 
