@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 // An accessor's elements, every byte of them checked to lie in its buffer.
 struct Elements {
     const unsigned char* data = nullptr;
+    // A sparse accessor's elements, made whole here: what data points into.
+    std::shared_ptr<const std::vector<unsigned char>> made;
     size_t count = 0;
     size_t stride = 0;
     int component_type = 0;
@@ -30,7 +33,9 @@ struct AccessorForm {
 };
 
 // Accessor index in the given form; what names it in messages. Refuses any
-// other form, and any accessor that does not lie in its buffer.
+// other form, and any accessor that does not lie in its buffer. A sparse
+// accessor is made whole: its buffer view's elements (or zeros, without
+// one) with its sparse values in their places.
 Elements elements(const tinygltf::Model& model, int index, const std::string& what,
                   const AccessorForm& form);
 

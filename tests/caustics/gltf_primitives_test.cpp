@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Primitives beyond plain triangle lists: strips and fans read as the
 // triangles they are, points, lines and skinned meshes left out with a note,
-// and morph targets added in at their weights; and a light placed at a scale
-// of 0, which a renderer goes on with, noted.
+// morph targets added in at their weights, sparse accessors made whole; and a
+// light placed at a scale of 0, which a renderer goes on with, noted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +152,47 @@ TEST(GltfPrimitives, NotesAPointLightAtAScaleOfZero) {
     EXPECT_EQ(scene.notes,
               std::vector<std::string>{"node 1 places light 0 at a scale of 0, which "
                                        "lights do not take: it shines as if unscaled"});
+}
+
+// A sparse accessor is its buffer view's elements (or zeros, with none) with
+// its sparse values in their places: here the unit triangle's third corner
+// lifted to z = 2, and a morph target of zeros but for its second corner's
+// lift of 3.
+TEST(GltfPrimitives, ReadsSparseAccessorsMadeWhole) {
+    GltfFixture f;
+    const int positions = f.add_vec3_accessor({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    const uint8_t corners[] = {2, 1};
+    const int indices = f.add_view(corners, sizeof corners);
+    const float lifted[] = {0, 1, 2};
+    const float lift[] = {0, 0, 3};
+    const int lifted_view = f.add_view(lifted, sizeof lifted);
+    const int lift_view = f.add_view(lift, sizeof lift);
+    const auto sparse = [&](int byte_offset, int values) {
+        return json{
+            {"count", 1},
+            {"indices",
+             {{"bufferView", indices}, {"byteOffset", byte_offset}, {"componentType", 5121}}},
+            {"values", {{"bufferView", values}}}};
+    };
+    f.doc["accessors"][positions]["sparse"] = sparse(0, lifted_view);
+    f.doc["accessors"].push_back({{"componentType", 5126},
+                                  {"count", 3},
+                                  {"type", "VEC3"},
+                                  {"sparse", sparse(1, lift_view)}});
+    f.add_node({{"mesh", f.add_mesh(positions)}});
+    f.doc["meshes"][0]["primitives"][0]["targets"] = {{{"POSITION", 1}}};
+    f.doc["meshes"][0]["weights"] = {1.0};
+    const Scene scene = load_fixture(f);
+    ASSERT_EQ(scene.triangles.size(), 1u);
+    EXPECT_EQ(scene.triangles[0].p[0].z, 0.0);
+    EXPECT_EQ(scene.triangles[0].p[1].z, 3.0);
+    EXPECT_EQ(scene.triangles[0].p[2].z, 2.0);
+    // Indices that do not increase below the count are refused.
+    f.doc["accessors"][positions]["sparse"]["indices"]["byteOffset"] = 0;
+    f.doc["accessors"][positions]["sparse"]["count"] = 2;
+    f.doc["accessors"][positions]["sparse"]["values"]["bufferView"] = positions;
+    EXPECT_NE(refusal(f).find("sparse index 1 is out of range or out of order"), std::string::npos)
+        << refusal(f);
 }
 
 TEST(GltfPrimitives, RefusesWeightsThatDoNotMatchTheTargets) {
