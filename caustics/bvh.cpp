@@ -170,29 +170,25 @@ uint32_t Builder::build(uint32_t first, uint32_t count, int depth) {
 struct BoxRay {
     double origin[3];
     double inverse[3];  // 1 / direction; infinite along an axis the ray does not move on
-    // Along each axis, the side of a box the ray meets first and the one it
-    // leaves by, as indices into the box's six floats: the lower side first
-    // unless the ray runs down the axis.
-    int near[3];
-    int far[3];
 };
 
 BoxRay box_ray(const Ray& ray) {
-    BoxRay box{{ray.origin.x, ray.origin.y, ray.origin.z},
-               {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z},
-               {},
-               {}};
-    for (int axis = 0; axis < 3; ++axis) {
-        const bool down = box.inverse[axis] < 0.0;
-        box.near[axis] = (down ? 3 : 0) + axis;
-        box.far[axis] = (down ? 0 : 3) + axis;
-    }
-    return box;
+    return {{ray.origin.x, ray.origin.y, ray.origin.z},
+            {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z}};
 }
 
-// The distance along the ray to one side of a box.
-inline double side_distance(const float* sides, int side, const BoxRay& ray, int axis) {
-    return (static_cast<double>(sides[side]) - ray.origin[axis]) * ray.inverse[axis];
+// The ray's octant: bit k set where it runs down axis k. Along each axis the
+// side of a box it meets first is the lower one unless it runs down the axis;
+// the traversal is made once for each octant, so that the sides are fixed
+// offsets into the node and not looked up for every box.
+int octant_of(const BoxRay& ray) {
+    return (ray.inverse[0] < 0.0 ? 1 : 0) | (ray.inverse[1] < 0.0 ? 2 : 0) |
+           (ray.inverse[2] < 0.0 ? 4 : 0);
+}
+
+// The distance along the ray to the node's side (0 lower, 1 upper) on an axis.
+inline double side_distance(const BvhNode& node, int side, const BoxRay& ray, int axis) {
+    return (static_cast<double>(node.box[side][axis]) - ray.origin[axis]) * ray.inverse[axis];
 }
 
 // Whether the ray meets the node's box within [t_min, t_max]. A box may be
@@ -203,15 +199,16 @@ inline double side_distance(const float* sides, int side, const BoxRay& ray, int
 // NaN that the comparisons pass over (the ray lies in the closed slab); a
 // side off it gives an infinite distance that rejects the box if the ray is
 // outside the slab.
+template <int Octant>
 inline bool meets_box(const BvhNode& node, const BoxRay& ray, double t_min, double t_max) {
     constexpr double kSlack = 1e-12;
-    const float* sides = &node.box[0][0];
-    const double near_x = side_distance(sides, ray.near[0], ray, 0);
-    const double near_y = side_distance(sides, ray.near[1], ray, 1);
-    const double near_z = side_distance(sides, ray.near[2], ray, 2);
-    const double far_x = side_distance(sides, ray.far[0], ray, 0);
-    const double far_y = side_distance(sides, ray.far[1], ray, 1);
-    const double far_z = side_distance(sides, ray.far[2], ray, 2);
+    constexpr int down_x = Octant & 1, down_y = (Octant >> 1) & 1, down_z = (Octant >> 2) & 1;
+    const double near_x = side_distance(node, down_x, ray, 0);
+    const double near_y = side_distance(node, down_y, ray, 1);
+    const double near_z = side_distance(node, down_z, ray, 2);
+    const double far_x = side_distance(node, 1 - down_x, ray, 0);
+    const double far_y = side_distance(node, 1 - down_y, ray, 1);
+    const double far_z = side_distance(node, 1 - down_z, ray, 2);
     double t0 = near_x > t_min ? near_x : t_min;
     t0 = near_y > t0 ? near_y : t0;
     t0 = near_z > t0 ? near_z : t0;
@@ -237,12 +234,9 @@ double next_up(double x) {
 // Walks the hierarchy nearer child first. With `first_only`, stops at the
 // first hit found; otherwise keeps the nearest, the lower triangle index
 // winning a tie, so that the answer does not depend on the tree's shape.
-bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool first_only,
-              Hit* hit) {
-    if (bvh.nodes.empty()) {
-        return false;
-    }
-    const BoxRay box = box_ray(ray);
+template <int Octant>
+bool traverse(const Bvh& bvh, const BoxRay& box, const Ray& ray, double t_min, double t_max,
+              bool first_only, Hit* hit) {
     const TriangleRay along = triangle_ray(ray);
     bool found = false;
     double t_best = t_max;
@@ -254,7 +248,7 @@ bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool f
     for (;;) {
         const BvhNode& node = bvh.nodes[index];
         // A tie at t_best may still win on index, hence the closed range.
-        if (!meets_box(node, box, t_min, t_best)) {
+        if (!meets_box<Octant>(node, box, t_min, t_best)) {
             if (top == 0) {
                 break;
             }
@@ -263,10 +257,9 @@ bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool f
         }
         if (node.count == 0) {
             // The child on the side the ray comes from first; the other waits.
-            const uint32_t children[2] = {index + 1, node.first};
-            const int down = box.near[node.axis] >= 3 ? 1 : 0;
-            stack[top++] = children[1 - down];
-            index = children[down];
+            const bool down = (Octant >> node.axis) & 1;
+            stack[top++] = down ? index + 1 : node.first;
+            index = down ? node.first : index + 1;
             continue;
         }
         for (uint32_t i = node.first; i < node.first + node.count; ++i) {
@@ -293,6 +286,19 @@ bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool f
         index = stack[--top];
     }
     return found;
+}
+
+// The traversal made for the ray's octant.
+bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool first_only,
+              Hit* hit) {
+    if (bvh.nodes.empty()) {
+        return false;
+    }
+    using Walk = bool (*)(const Bvh&, const BoxRay&, const Ray&, double, double, bool, Hit*);
+    static constexpr Walk kWalks[8] = {traverse<0>, traverse<1>, traverse<2>, traverse<3>,
+                                       traverse<4>, traverse<5>, traverse<6>, traverse<7>};
+    const BoxRay box = box_ray(ray);
+    return kWalks[octant_of(box)](bvh, box, ray, t_min, t_max, first_only, hit);
 }
 
 }  // namespace
