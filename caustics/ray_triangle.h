@@ -23,10 +23,12 @@ TriangleRay triangle_ray(const Ray& ray);
 // The ray is turned into +z by a permutation and a shear; the corners are
 // then tested by the signs of 2-D edge functions about the origin, which
 // neighbouring triangles compute from the same corners in the same way, so an
-// edge is never missed by both. Everything is in double precision. Inline:
-// the hierarchy runs it for every candidate triangle of every ray.
-inline bool intersect_triangle(const TriangleCorners& triangle, const TriangleRay& ray,
-                               double t_min, double t_max, Hit* hit) {
+// edge is never missed by both. Everything is in double precision. Always
+// inline: the hierarchy runs it for every candidate triangle of every ray,
+// and the compiler left it out of line, a call per test.
+__attribute__((always_inline)) inline bool intersect_triangle(const TriangleCorners& triangle,
+                                                              const TriangleRay& ray, double t_min,
+                                                              double t_max, Hit* hit) {
     const int kx = ray.kx, ky = ray.ky, kz = ray.kz;
     const double* a = triangle.p[0];
     const double* b = triangle.p[1];
