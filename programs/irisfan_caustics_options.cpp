@@ -71,7 +71,8 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
                    "put a catalogue glass (irisfan-glass --list shows them) on every glass "
                    "material, balanced to white (default: each material's own index and "
                    "dispersion)")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->check(names_a("glass"));
     app.add_option("--white", options->white,
                    with_default("mean outgoing energy of white light through each glass",
                                 range_text(kWhiteRange), "1"))
@@ -105,7 +106,8 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
     app.add_option("--camera", options->camera,
                    "the scene's camera to see it by, by its index in the file or its name "
                    "(default: the file's first perspective camera)")
-        ->type_name("NAME|INDEX");
+        ->type_name("NAME|INDEX")
+        ->check(names_a("camera"));
     app.add_option("--threads", options->threads,
                    with_default("threads to trace on", range_text(kThreadRange),
                                 "one for each core it may use"))
@@ -119,17 +121,18 @@ Parsed parse_caustics_options(int argc, const char* const* argv, CausticsOptions
                    "the picture (default caustics.png); a name ending in .exr writes linear, "
                    "scene-referred RGB as half floats, before any exposure or tone curve")
         ->type_name("FILE.png|FILE.exr")
-        ->check(file_name())
+        ->check(names_a("file"))
         ->check(png_or_exr_name());
     app.add_option("--json", options->json,
                    "also write what the run did as JSON: the scene, its glass, the photons and "
                    "their outcomes, the time of each phase (default: none)")
         ->type_name("FILE")
-        ->check(file_name());
+        ->check(names_a("file"));
     app.add_option("--library", options->library,
                    "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME
                    " beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM "/ from it)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(names_a("file"));
     add_flag_option(app, "--reference", &options->reference,
                     "render the scene a second time with photons of real wavelengths, refracted "
                     "by the host with each glass's own index, and set the two pictures side by "

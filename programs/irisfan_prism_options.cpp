@@ -98,7 +98,8 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
                        "take all five parameters from a catalogue glass (irisfan-glass --list "
                        "shows them), balanced to white (default: none, the parameters' own "
                        "defaults)")
-            ->type_name("NAME");
+            ->type_name("NAME")
+            ->check(names_a("glass"));
     app.add_option("--white", options->white,
                    with_range("with --glass: mean outgoing energy of white light",
                               range_text(kWhiteRange), "1"))
@@ -132,11 +133,11 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     }
     app.add_option("--out", options->out, "the picture (default prism.png)")
         ->type_name("FILE.png")
-        ->check(file_name())
+        ->check(names_a("file"))
         ->check(png_name());
     app.add_option("--json", options->json, "also write the table as JSON (default: none)")
         ->type_name("FILE")
-        ->check(file_name());
+        ->check(names_a("file"));
     std::string size_given;
     app.add_option_function<std::string>(
            "--size",
@@ -151,7 +152,8 @@ Parsed parse_prism_options(int argc, const char* const* argv, PrismOptions* opti
     app.add_option("--library", options->library,
                    "the irisfan library to load (default: " IRISFAN_LIBRARY_FILE_NAME
                    " beside this program, else in " IRISFAN_LIBRARY_DIR_FROM_PROGRAM "/ from it)")
-        ->type_name("PATH");
+        ->type_name("PATH")
+        ->check(names_a("file"));
     app.add_option("--sampling", options->sampling,
                    "stratified (default): spectrum positions spread evenly over the run; "
                    "random: plain draws")

@@ -80,10 +80,10 @@ bool is_exr_name(const std::string& name) {
     return extension_of(name) == "exr";
 }
 
-CLI::Validator file_name() {
+CLI::Validator names_a(const std::string& what) {
     return CLI::Validator(
-        [](std::string& text) {
-            return text.empty() ? std::string("\"\": names no file") : std::string();
+        [what](std::string& text) {
+            return text.empty() ? "\"\": names no " + what : std::string();
         },
         "");
 }

@@ -29,9 +29,11 @@ CLI::Validator png_name();
 CLI::Validator png_or_exr_name();
 bool is_exr_name(const std::string& name);
 
-// --out and --json: an empty name, which names no file, is refused with the
-// command line, before any work.
-CLI::Validator file_name();
+// An option whose value names a thing (--out and --json a file, --library a
+// file, --glass a glass, --camera a camera): an empty value, which names
+// nothing, is refused with the command line, before any work ("names no
+// glass").
+CLI::Validator names_a(const std::string& what);
 
 // The threads to run on: those given, or with 0 one for each core the
 // program may run on, at most kMaxThreads.

@@ -102,9 +102,13 @@ TEST(CausticsCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
          "--out \"DIR/wood.png\" is \"DIR/wood.png\", which the scene is read from",
          2,
          {"textured.gltf", "my scene data.bin", "wood.png"}},
-        // An empty name is refused at once: no picture is written beside it.
+        // An empty name is refused at once, not taken for the default: no
+        // picture is written beside it.
         {{"--json", ""}, "--json \"\": names no file", 2},
         {{"--out", ""}, "--out \"\": names no file", 2},
+        {{"--library", ""}, "--library \"\": names no file", 2},
+        {{"--glass", ""}, "--glass \"\": names no glass", 2},
+        {{"--camera", ""}, "--camera \"\": names no camera", 2},
     };
     // A triangle whose corners are 3 floats of 0 but for a NaN.
     std::string nan_triangle(36, '\0');

@@ -94,6 +94,9 @@ TEST(PrismCommand, BadInputIsRefusedByNameAndLeavesNoFile) {
         {{"--json", "DIR/none/x.json"}, "--json \"DIR/none/x.json\": cannot write", 1},
         {{"--json", ""}, "--json \"\": names no file", 2},
         {{"--out", ""}, "--out \"\": names no file", 2},
+        // Nor is an empty name taken for the default.
+        {{"--library", ""}, "--library \"\": names no file", 2},
+        {{"--glass", ""}, "--glass \"\": names no glass", 2},
     };
     for (const Case& c : cases) {
         const std::string folder = make_temporary_folder();
