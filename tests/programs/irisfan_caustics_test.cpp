@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "programs/irisfan_caustics_options.h"
 #include "tests/caustics/gltf_fixture.h"
 #include "tests/programs/run_command.h"
 
@@ -462,6 +463,18 @@ TEST(CausticsCommand, ReadmeNamesEveryJsonKey) {
     std::set<std::string> written;
     collect_keys(nlohmann::json::parse(render({"--reference"}).json), &written);
     EXPECT_EQ(named, written);
+}
+
+// The README's picture of the installed folder names every built-in scene
+// the program offers.
+TEST(CausticsCommand, ReadmeListsEveryInstalledScene) {
+    const std::string readme = read_file(IRISFAN_README_PATH);
+    const size_t begin = readme.find("share/irisfan/scenes/");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string line = readme.substr(begin, readme.find('\n', begin) - begin);
+    for (const char* scene : kBuiltInScenes) {
+        EXPECT_NE(line.find(scene), std::string::npos) << scene << " is not in: " << line;
+    }
 }
 
 // A floor, a pane of glass over it (or of the floor's own material) and a
