@@ -104,6 +104,41 @@ TEST(Bvh, FindsWhatTestingEveryTriangleFinds) {
     EXPECT_GT(hits, 6000);
 }
 
+// Rays along an axis, the other components +0 or -0: each signed zero
+// makes an infinite inverse of its sign, which picks the box sides met
+// first, so each must give what testing every triangle gives.
+TEST(Bvh, RaysAlongAnAxisWithSignedZeros) {
+    std::mt19937_64 rng(23);
+    const std::vector<Triangle> triangles = random_triangles(&rng, 2000);
+    const Bvh bvh = build_bvh(triangles);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int hits = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        // Bit 0 the way along the axis, bits 1 and 2 the other two zeros' signs.
+        for (int signs = 0; signs < 8; ++signs) {
+            Vec3 direction{};
+            direction[(axis + 1) % 3] = (signs & 2) ? -0.0 : 0.0;
+            direction[(axis + 2) % 3] = (signs & 4) ? -0.0 : 0.0;
+            direction[axis] = (signs & 1) ? -1.0 : 1.0;
+            for (int k = 0; k < 200; ++k) {
+                Vec3 origin{unit(rng), unit(rng), unit(rng)};
+                origin[axis] = (signs & 1) ? 2.0 : -1.0;
+                const Ray ray{origin, direction};
+                Hit expected, found;
+                const bool hit = brute_nearest(triangles, ray, 1e-9, 1e30, &expected);
+                ASSERT_EQ(nearest_hit(bvh, ray, 1e-9, 1e30, &found), hit);
+                ASSERT_EQ(any_hit(bvh, ray, 1e-9, 1e30), hit);
+                if (hit) {
+                    ASSERT_TRUE(same_hit(found, expected));
+                    ++hits;
+                }
+            }
+        }
+    }
+    // The comparison means something only if most rays hit.
+    EXPECT_GT(hits, 2400);
+}
+
 TEST(Bvh, NoTrianglesNoHit) {
     const std::vector<Triangle> none;
     const Bvh bvh = build_bvh(none);
