@@ -4,7 +4,9 @@
 #include "caustics/gltf_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -290,6 +292,39 @@ void parse_gltf_materials(const std::string& bytes, tinygltf::Model* model) {
         refuse(parser_message(err));
 }
 
+// A URI as the parser hands it to the file callbacks: %XX decoded.
+std::string percent_decoded(const std::string& uri) {
+    std::string text;
+    for (size_t i = 0; i < uri.size(); ++i) {
+        if (uri[i] == '%' && i + 2 < uri.size() &&
+            std::isxdigit(static_cast<unsigned char>(uri[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(uri[i + 2]))) {
+            text += static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            text += uri[i];
+        }
+    }
+    return text;
+}
+
+// The element whose URI names `relative` ("buffer 2 ", "image 0 "), so that a
+// refusal of the file it names says which; empty when none does.
+std::string uri_owner(const nlohmann::json& doc, const std::string& relative) {
+    for (const char* kind : {"buffers", "images"}) {
+        const auto list = doc.find(kind);
+        if (list == doc.end() || !list->is_array())
+            continue;
+        for (size_t i = 0; i < list->size(); ++i) {
+            const auto uri = (*list)[i].find("uri");
+            if (uri != (*list)[i].end() && uri->is_string() &&
+                percent_decoded(uri->get<std::string>()) == relative)
+                return std::string(kind, std::strlen(kind) - 1) + " " + std::to_string(i) + " ";
+        }
+    }
+    return "";
+}
+
 void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Model* model,
                 std::vector<std::string>* files_read) {
     bool binary = bytes.compare(0, 4, "glTF") == 0;
@@ -326,10 +361,11 @@ void parse_gltf(const std::string& bytes, const std::string& path, tinygltf::Mod
                : gltf.LoadASCIIFromString(model, &err, &warn, input.data(),
                                           static_cast<unsigned int>(input.size()), base_dir);
     if (!access.refused.empty())
-        refuse("refers to " + quoted_input(access.refused) +
+        refuse(uri_owner(doc, access.refused) + "refers to " + quoted_input(access.refused) +
                ", which is not a data: URI or a relative path inside the file's folder");
     if (!access.unreadable.empty())
-        refuse("refers to " + quoted_input(access.unreadable) + ", which " + access.unreadable_why);
+        refuse(uri_owner(doc, access.unreadable) + "refers to " + quoted_input(access.unreadable) +
+               ", which " + access.unreadable_why);
     if (!loaded)
         refuse(parser_message(err));
 }

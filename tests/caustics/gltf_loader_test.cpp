@@ -595,7 +595,12 @@ const RefusalCase refusal_cases[] = {
      [](GltfFixture* f) {
          f->doc["buffers"] = {{{"uri", "."}, {"byteLength", 36}}};
      },
-     "refers to \".\", which is a folder, not a file", GltfForm::external_buffer},
+     "buffer 0 refers to \".\", which is a folder, not a file", GltfForm::external_buffer},
+    {"an image that is the file's own folder",
+     [](GltfFixture* f) {
+         f->doc["images"] = {{{"uri", "."}}};
+     },
+     "image 0 refers to \".\", which is a folder, not a file", GltfForm::data_uri},
     {"a light type of 5000 letters",
      [](GltfFixture* f) {
          f->doc["extensions"]["KHR_lights_punctual"]["lights"] = {
@@ -677,9 +682,10 @@ TEST(GltfLoader, RefusesABufferThatIsAFifo) {
     Scene scene;
     std::string error;
     EXPECT_FALSE(load_gltf_scene(path, &scene, &error));
-    EXPECT_EQ(error, path +
-                         ": refers to \"fifo.bin\", which is not a regular file (a device, a "
-                         "FIFO or a socket)");
+    EXPECT_EQ(error,
+              path +
+                  ": buffer 0 refers to \"fifo.bin\", which is not a regular file (a device, a "
+                  "FIFO or a socket)");
 }
 #endif
 
@@ -709,6 +715,10 @@ TEST(GltfLoader, ReadsNothingOutsideTheFilesFolder) {
             Scene scene;
             std::string error;
             EXPECT_FALSE(load_gltf_scene(path, &scene, &error)) << uri;
+            // The refusal names the element whose URI it is.
+            EXPECT_NE(error.find(std::string(as_image ? "image 0" : "buffer 0") + " refers to "),
+                      std::string::npos)
+                << uri << ": " << error;
             EXPECT_NE(
                 error.find("which is not a data: URI or a relative path inside the file's folder"),
                 std::string::npos)
