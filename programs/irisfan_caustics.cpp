@@ -22,6 +22,7 @@
 #include "display/progress.h"
 #include "glass/glass_params.h"
 #include "programs/camera_picture.h"
+#include "programs/counted.h"
 #include "programs/installed_files.h"
 #include "programs/irisfan_caustics_options.h"
 #include "programs/irisfan_caustics_report.h"
@@ -163,10 +164,14 @@ int run(int argc, char** argv) {
     ProgressBar progress = make_progress(!options.quiet && stderr_is_terminal(), stderr_columns);
     const auto out_of_memory = [&] {
         finish_progress(&progress);
-        return fail(scene_file + ": not enough memory for " + std::to_string(options.photons) +
-                        " photons a pass and a picture of " + std::to_string(options.width) + "x" +
+        // No fewer photons to suggest below one.
+        return fail(scene_file + ": not enough memory for " + counted(options.photons, "photon") +
+                        " a pass and a picture of " + std::to_string(options.width) + "x" +
                         std::to_string(options.height) +
-                        " in this process (give fewer --photons or a smaller --size)",
+                        (options.reference ? " with --reference" : "") + " in this process (" +
+                        (options.photons > 1 ? "give fewer --photons or a smaller --size"
+                                             : "give a smaller --size") +
+                        ")",
                     kExitFailed);
     };
     PhaseClock clock{&report.phases};

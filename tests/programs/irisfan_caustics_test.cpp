@@ -223,6 +223,11 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
         {"1200000",
          {"--size", "4096x4096", "--photons", "1000"},
          "not enough memory for 1000 photons a pass and a picture of 4096x4096"},
+        // With one photon a pass there are no fewer to give.
+        {"1200000",
+         {"--size", "4096x4096", "--photons", "1"},
+         "not enough memory for 1 photon a pass and a picture of 4096x4096 in this process "
+         "(give a smaller --size)"},
         // The pass's photons do, where its chunks are joined, though the
         // pass's block alone fits when it is tried.
         {"250000", {"--photons", "5000000", "--size", "16x16"}, "not enough memory for 5000000"},
