@@ -20,9 +20,10 @@ uint64_t render_peak_bytes(int width, int height, uint64_t photons, bool referen
     const uint64_t film = bytes_for(pixels, 2 * sizeof(FloatRgb));
     const uint64_t tracing = film + bytes_for(points, 2 * sizeof(VisiblePoint));
     // --reference compares the two renders' caustics and their second
-    // seeds', four radiances a pixel, while the estimates are held.
+    // seeds', four radiances a pixel, while the two estimates are held, and
+    // the difference joins two of them in a copy that grows through three.
     const int estimates = reference ? 2 : 1;
-    const int radiances = reference ? 4 : 1;
+    const int radiances = reference ? 7 : 1;
     const uint64_t lit = film + bytes_for(points, sizeof(VisiblePoint)) +
                          bytes_for(points, estimates * sizeof(PointEstimate)) +
                          bytes_for(pixels, radiances * sizeof(Rgb) + 3);

@@ -201,7 +201,8 @@ TEST(RenderMemory, CoversWhatARunTakes) {
     const Case cases[] = {
         {960, 540, 1, false, 53.7},          {960, 540, 1000000, false, 85.9},
         {960, 540, 10000000, false, 508.4},  {1920, 1080, 1000000, false, 214.7},
-        {3840, 2160, 1000000, false, 859.1}, {960, 540, 1000000, true, 134.7},
+        {3840, 2160, 1000000, false, 859.1}, {960, 540, 1000000, true, 137.9},
+        {1920, 1080, 100000, true, 555.8},
     };
     for (const Case& c : cases) {
         const double said = render_peak_bytes(c.width, c.height, c.photons, c.reference) / 1e6;

@@ -214,8 +214,8 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
          "and more --passes for as many in all)"},
         {nullptr,
          {"--size", "4096x4096", "--reference", "--photons", "50000000"},
-         "--size 4096x4096 with --reference and --photons 50000000: the render needs 6276 MB of "
-         "memory at its peak, 3876 MB of it for the picture and 2400 MB for a pass's photons, "
+         "--size 4096x4096 with --reference and --photons 50000000: the render needs 7484 MB of "
+         "memory at its peak, 5083 MB of it for the picture and 2400 MB for a pass's photons, "
          "more than this 32-bit process can hold (give a smaller --size, or fewer --photons and "
          "more --passes)"},
         // The camera's points run out of room (where the rows traced on the
