@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "caustics/power_of_two.h"
+
 namespace {
 
 // ln 2 in two parts, the first with its low bits clear, so that k ln 2 is
@@ -14,14 +16,6 @@ constexpr double kOverLn2 = 1.44269504088896338700e+00;
 // Adding and taking away 1.5 * 2^52 rounds to a whole number, by the
 // arithmetic's own rounding to nearest.
 constexpr double kRoundingShift = 6755399441055744.0;
-
-// 2^k for a whole k from -1022 to 1023, by its bits.
-double power_of_two(int k) {
-    const uint64_t bits = static_cast<uint64_t>(k + 1023) << 52;
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "caustics/power_of_two.h"
 #include "standin/photon_stream.h"
 
 namespace {
@@ -17,15 +18,6 @@ namespace {
 constexpr int kMantissaBits = 7;
 constexpr int kMaxMantissa = (1 << kMantissaBits) - 1;
 constexpr int kExponentBias = 128;
-
-// 2^n for n from -1022 to 1023, from its bits: a call to ldexp costs more
-// than the photon's whole encoding.
-double power_of_two(int n) {
-    const uint64_t bits = static_cast<uint64_t>(n + 1023) << 52;
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
 
 // The e with 2^(e - 1) <= x < 2^e, for a normal positive x, from its bits:
 // frexp's exponent.
