@@ -4,6 +4,8 @@
 #include <stb_image.h>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -63,6 +65,25 @@ std::vector<unsigned char> image_bytes(const tinygltf::Model& model, const tinyg
     return std::vector<unsigned char>(begin, begin + static_cast<std::ptrdiff_t>(view.byteLength));
 }
 
+// Whether every chunk of a PNG lies within its bytes (true for what is not
+// PNG). The decoder reserves the length a chunk states before it reads the
+// chunk, so a small file stating a huge one would have gigabytes reserved.
+bool png_chunks_lie_within(const std::vector<unsigned char>& bytes) {
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, 8) != 0)
+        return true;
+    // Each chunk: its length (4 bytes, big-endian), its type (4), its data
+    // and its check (4).
+    for (size_t at = sizeof signature; bytes.size() - at >= 12;) {
+        const uint64_t length = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 |
+                                uint64_t{bytes[at + 2]} << 8 | uint64_t{bytes[at + 3]};
+        if (length > bytes.size() - at - 12)
+            return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
 // glTF texture t, decoded and sampled as its sampler says.
 Texture decoded_texture(const tinygltf::Model& model, int t, const std::string& owner) {
     const tinygltf::Texture& texture = model.textures[static_cast<size_t>(t)];
@@ -80,6 +101,8 @@ Texture decoded_texture(const tinygltf::Model& model, int t, const std::string& 
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &width, &height, &channels))
         refuse(what + " cannot be decoded as PNG or JPEG: " + stbi_failure_reason());
+    if (!png_chunks_lie_within(bytes))
+        refuse(what + " cannot be decoded as PNG: a chunk runs past the image's end");
     if (static_cast<long long>(width) * height > kMostTexels)
         refuse(what + " is " + std::to_string(width) + "x" + std::to_string(height) +
                ", more than the " + std::to_string(kMostTexels) + " texels a texture may have");

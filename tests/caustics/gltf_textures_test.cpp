@@ -5,6 +5,8 @@
 // and an image that cannot be had is refused by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -174,6 +176,13 @@ GltfFixture beyond_its_buffer() {
 
 TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
     const std::vector<uint8_t> not_png = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    // The checker with its pixels' chunk stating 2 GB: the decoder would
+    // reserve that much before finding the bytes missing.
+    std::vector<uint8_t> huge_chunk = checker_png();
+    const std::string idat = "IDAT";
+    const auto type = std::search(huge_chunk.begin(), huge_chunk.end(), idat.begin(), idat.end());
+    ASSERT_NE(type, huge_chunk.end());
+    *(type - 4) = 0x7f;
     struct Case {
         const char* name;
         GltfFixture fixture;
@@ -185,6 +194,9 @@ TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
          "which is not a data: URI or a relative path inside the file's folder"},
         {"undecodable", textured_floor({{"uri", "data:image/png;base64," + base64(not_png)}}),
          "material 0's baseColorTexture's image 0 cannot be decoded as PNG or JPEG"},
+        {"a chunk past the end",
+         textured_floor({{"uri", "data:image/png;base64," + base64(huge_chunk)}}),
+         "material 0's baseColorTexture's image 0 cannot be decoded as PNG: a chunk runs past"},
         {"no such set", textured_floor(data_uri_image(), {{"texCoord", 2}}),
          "mesh 0 primitive 0 has no TEXCOORD_2"},
         {"a buffer view past its buffer's end", beyond_its_buffer(), "does not lie in its buffer"},
