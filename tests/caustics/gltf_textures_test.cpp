@@ -183,6 +183,11 @@ TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
     const auto type = std::search(huge_chunk.begin(), huge_chunk.end(), idat.begin(), idat.end());
     ASSERT_NE(type, huge_chunk.end());
     *(type - 4) = 0x7f;
+    // The checker cut off after its pixels' chunk's type.
+    std::vector<uint8_t> cut_short = checker_png();
+    cut_short.resize(static_cast<size_t>(
+        std::search(cut_short.begin(), cut_short.end(), idat.begin(), idat.end()) -
+        cut_short.begin() + 4));
     struct Case {
         const char* name;
         GltfFixture fixture;
@@ -196,6 +201,9 @@ TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
          "material 0's baseColorTexture's image 0 cannot be decoded as PNG or JPEG"},
         {"a chunk past the end",
          textured_floor({{"uri", "data:image/png;base64," + base64(huge_chunk)}}),
+         "material 0's baseColorTexture's image 0 cannot be decoded as PNG: a chunk runs past"},
+        {"a chunk cut short",
+         textured_floor({{"uri", "data:image/png;base64," + base64(cut_short)}}),
          "material 0's baseColorTexture's image 0 cannot be decoded as PNG: a chunk runs past"},
         {"no such set", textured_floor(data_uri_image(), {{"texCoord", 2}}),
          "mesh 0 primitive 0 has no TEXCOORD_2"},
