@@ -33,8 +33,7 @@ Rgb power_of(const Color& energy) {
 
 PhotonEnd CausticsHost::trace(const EmittedPhoton& photon, double first_draw, uint64_t stream) {
     end_ = PhotonEnd{};
-    filter_.through = {1.0, 1.0, 1.0};
-    filter_.inside.clear();
+    start_path(&filter_);
     draws_ = 0;
     first_draw_ = first_draw;
     stream_ = stream;

@@ -5,6 +5,11 @@
 
 #include "caustics/portable_exp.h"
 
+void start_path(GlassFilter* filter) {
+    filter->through = {1.0, 1.0, 1.0};
+    filter->inside.clear();
+}
+
 bool is_inside(const GlassFilter& filter, uint32_t material) {
     return std::find(filter.inside.begin(), filter.inside.end(), material) != filter.inside.end();
 }

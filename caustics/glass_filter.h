@@ -26,6 +26,11 @@ struct GlassFilter {
     std::vector<uint32_t> inside;
 };
 
+// Starts a photon's path: nothing let through yet, inside no glass. The
+// filter is kept from photon to photon, so that its list is not made anew
+// on the photon path.
+void start_path(GlassFilter* filter);
+
 // Whether the photon is inside `material` as it meets that glass's surface,
 // and so leaves it if it passes through.
 bool is_inside(const GlassFilter& filter, uint32_t material);

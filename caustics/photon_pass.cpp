@@ -32,6 +32,7 @@ void trace_chunk(const RenderContext& context, const PhotonPassSettings& setting
     const uint64_t begin = chunk * kChunk;
     const uint64_t end = std::min(settings.photons, begin + kChunk);
     const double photons = static_cast<double>(settings.photons);
+    GlassFilter filter;  // the spectral photons', kept over the chunk
     for (uint64_t i = begin; i < end; ++i) {
         uint64_t stream = photon_stream(settings.seed, i);
         double chance;
@@ -47,7 +48,8 @@ void trace_chunk(const RenderContext& context, const PhotonPassSettings& setting
             settings.spectral
                 ? trace_wavelength_photon(
                       context, photon,
-                      kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position)
+                      kSpectrumFirst_nm + (kSpectrumLast_nm - kSpectrumFirst_nm) * position,
+                      &filter)
                 : host->trace(photon, position, stream);
         PhotonOutcome outcome = photon_end.outcome;
         // A light's range dims it by the distance it lights across, as for
