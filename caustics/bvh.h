@@ -35,6 +35,9 @@ struct TriangleCorners {
     double p[3][3];
 };
 
+// No path from the root is longer: the traversal's stack holds this many.
+constexpr int kBvhMaxDepth = 96;
+
 struct Bvh {
     std::vector<BvhNode> nodes;   // the root first
     std::vector<uint32_t> order;  // triangle indices, leaf by leaf
