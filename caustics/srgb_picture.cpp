@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "display/png_writer.h"
 #include "glass/srgb.h"
 
 namespace {
@@ -52,8 +51,8 @@ double room_light(double exposure) {
     return kRoomLight / exposure;
 }
 
-SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure) {
-    SrgbPicture picture{width, height, std::vector<unsigned char>(radiance.size() * 3)};
+Picture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure) {
+    Picture picture{width, height, std::vector<unsigned char>(radiance.size() * 3)};
     for (size_t k = 0; k < radiance.size(); ++k) {
         const double channels[3] = {radiance[k].r, radiance[k].g, radiance[k].b};
         for (int c = 0; c < 3; ++c) {
@@ -64,12 +63,12 @@ SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, do
     return picture;
 }
 
-SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right) {
+Picture side_by_side(const Picture& left, const Picture& right) {
     const int width = left.width + kSideBySideGap + right.width;
-    SrgbPicture both{width, left.height,
-                     std::vector<unsigned char>(static_cast<size_t>(width) * left.height * 3, 0)};
+    Picture both{width, left.height,
+                 std::vector<unsigned char>(static_cast<size_t>(width) * left.height * 3, 0)};
     for (int y = 0; y < left.height; ++y) {
-        const auto row = [y](const SrgbPicture& p) {
+        const auto row = [y](const Picture& p) {
             return p.rgb.begin() + static_cast<ptrdiff_t>(y) * p.width * 3;
         };
         auto out = both.rgb.begin() + static_cast<ptrdiff_t>(y) * width * 3;
@@ -78,8 +77,4 @@ SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right) {
                   out + (left.width + kSideBySideGap) * 3);
     }
     return both;
-}
-
-std::vector<unsigned char> png_bytes(const SrgbPicture& picture) {
-    return encode_png_rgb(picture.width, picture.height, picture.rgb.data());
 }

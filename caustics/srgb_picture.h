@@ -5,13 +5,8 @@
 
 #include <vector>
 
+#include "display/picture.h"
 #include "glass/white_balance.h"
-
-struct SrgbPicture {
-    int width;
-    int height;
-    std::vector<unsigned char> rgb;  // row by row, three bytes a pixel
-};
 
 // The bright end of the lit pixels: the luminance below which 99 % of them
 // lie. 0 for a black picture.
@@ -28,13 +23,10 @@ double picture_exposure(const std::vector<Rgb>& radiance);
 double room_light(double exposure);
 
 // Each channel, exposed, through the curve 1 - exp(-x), then sRGB-encoded.
-SrgbPicture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure);
+Picture tone_map(const std::vector<Rgb>& radiance, int width, int height, double exposure);
 
 // The dark gap between two pictures set side by side, in pixels.
 constexpr int kSideBySideGap = 4;
 
 // Two pictures of one height side by side, the gap between.
-SrgbPicture side_by_side(const SrgbPicture& left, const SrgbPicture& right);
-
-// The picture as the bytes of a PNG file; empty when it cannot be encoded.
-std::vector<unsigned char> png_bytes(const SrgbPicture& picture);
+Picture side_by_side(const Picture& left, const Picture& right);

@@ -13,9 +13,10 @@ void append_bytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<unsigned char> encode_png_rgb(int width, int height, const unsigned char* rgb) {
+std::vector<unsigned char> encode_png(const Picture& picture) {
     std::vector<unsigned char> bytes;
-    if (stbi_write_png_to_func(append_bytes, &bytes, width, height, 3, rgb, width * 3) == 0) {
+    if (stbi_write_png_to_func(append_bytes, &bytes, picture.width, picture.height, 3,
+                               picture.rgb.data(), picture.width * 3) == 0) {
         bytes.clear();
     }
     return bytes;

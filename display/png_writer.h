@@ -4,6 +4,7 @@
 
 #include <vector>
 
-// The PNG of `width` x `height` pixels of 8-bit sRGB, three bytes a pixel,
-// row by row from the top; empty when it cannot be made.
-std::vector<unsigned char> encode_png_rgb(int width, int height, const unsigned char* rgb);
+#include "display/picture.h"
+
+// The picture as the bytes of a PNG file; empty when it cannot be made.
+std::vector<unsigned char> encode_png(const Picture& picture);

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "prism/text.h"
+#include "display/text.h"
 
 namespace {
 

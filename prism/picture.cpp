@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/png_writer.h"
+#include "display/text.h"
 #include "glass/srgb.h"
-#include "prism/text.h"
 
 namespace {
 
@@ -209,8 +208,4 @@ Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& sc
         }
     }
     return picture;
-}
-
-std::vector<unsigned char> encode_png(const Picture& picture) {
-    return encode_png_rgb(picture.width, picture.height, picture.rgb.data());
 }

@@ -3,18 +3,10 @@
 // landed on the screen beside it, and the outlines of the prism and the screen.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "display/picture.h"
 #include "prism/beam_comparison.h"
 #include "prism/comparison_layout.h"
 #include "prism/run_scene.h"
-
-struct Picture {
-    int width;
-    int height;
-    std::vector<unsigned char> rgb;  // row by row, three bytes a pixel
-};
 
 Picture compose_picture(const RunResult& run, const SceneGeometry& scene);
 
@@ -26,6 +18,3 @@ Picture compose_picture(const RunResult& run, const SceneGeometry& scene);
 Picture compose_comparison_picture(const RunResult& run, const SceneGeometry& scene,
                                    const BeamComparison& comparison,
                                    const ComparisonLayout& layout);
-
-// The picture as the bytes of a PNG file.
-std::vector<unsigned char> encode_png(const Picture& picture);

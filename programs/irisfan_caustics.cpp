@@ -19,6 +19,7 @@
 #include "caustics/photon_passes.h"
 #include "caustics/scene_glass.h"
 #include "caustics/srgb_picture.h"
+#include "display/png_writer.h"
 #include "display/progress.h"
 #include "glass/glass_params.h"
 #include "programs/camera_picture.h"
@@ -263,17 +264,17 @@ int run(int argc, char** argv) {
         } else {
             // The room's light added in place: a picture's radiance is held once.
             add_room_light(view, room, &linear);
-            SrgbPicture picture = tone_map(linear, options.width, options.height, exposure);
+            Picture picture = tone_map(linear, options.width, options.height, exposure);
             std::vector<Rgb>().swap(linear);
             if (options.reference) {
                 // At the same exposure, so that the two compare as they are.
-                SrgbPicture other = tone_map(view_radiance(view, reference.caustic, room),
-                                             options.width, options.height, exposure);
+                Picture other = tone_map(view_radiance(view, reference.caustic, room),
+                                         options.width, options.height, exposure);
                 label_picture(&picture, "irisfan");
                 label_picture(&other, "reference");
                 picture = side_by_side(picture, other);
             }
-            encoded = png_bytes(picture);
+            encoded = encode_png(picture);
         }
         clock.lap("picture");
         finish_progress(&progress);

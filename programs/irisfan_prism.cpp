@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "display/png_writer.h"
+#include "display/progress.h"
 #include "glass/angle.h"
 #include "glass/catalogue.h"
 #include "glass/glass_params.h"
@@ -14,7 +16,6 @@
 #include "prism/beam_comparison.h"
 #include "prism/picture.h"
 #include "prism/prism_formula.h"
-#include "display/progress.h"
 #include "prism/reference_beam.h"
 #include "prism/run_scene.h"
 #include "programs/command_line.h"

@@ -2,9 +2,9 @@
 #include "programs/picture_label.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstddef>
 
-#include "prism/text.h"
+#include "display/text.h"
 
 namespace {
 
@@ -19,17 +19,14 @@ constexpr unsigned char kBox = 24;
 
 }  // namespace
 
-void label_picture(SrgbPicture* picture, const std::string& label) {
+void label_picture(Picture* picture, const std::string& label) {
     const int s = text_scale(picture->height);
     const int right = std::min(picture->width, text_width(label, s) + 2 * kPad * s);
     const int bottom = std::min(picture->height, (kTextRows + 2 * kPad) * s);
-    // The font draws into the prism's picture record, of the same layout.
-    Picture canvas{picture->width, picture->height, std::move(picture->rgb)};
     for (int y = 0; y < bottom; ++y) {
-        std::fill_n(canvas.rgb.begin() + (static_cast<ptrdiff_t>(y) * canvas.width) * 3, right * 3,
-                    kBox);
+        std::fill_n(picture->rgb.begin() + (static_cast<ptrdiff_t>(y) * picture->width) * 3,
+                    right * 3, kBox);
     }
     const unsigned char colour[3] = {kText, kText, kText};
-    draw_text(&canvas, kPad * s, kPad * s, label, s, colour);
-    picture->rgb = std::move(canvas.rgb);
+    draw_text(picture, kPad * s, kPad * s, label, s, colour);
 }

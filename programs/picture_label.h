@@ -6,6 +6,6 @@
 
 #include <string>
 
-#include "caustics/srgb_picture.h"
+#include "display/picture.h"
 
-void label_picture(SrgbPicture* picture, const std::string& label);
+void label_picture(Picture* picture, const std::string& label);

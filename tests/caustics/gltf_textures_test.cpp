@@ -39,7 +39,7 @@ Rgb on_floor(int x, int y) {
 }
 
 std::vector<uint8_t> checker_png() {
-    return encode_png_rgb(2, 2, kTexels);
+    return encode_png(Picture{2, 2, {kTexels, kTexels + 12}});
 }
 
 void expect_colour(Rgb got, Rgb want, const std::string& where) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "display/picture.h"
 #include "programs/irisfan_caustics_options.h"
 #include "tests/programs/run_command.h"
 
@@ -27,13 +28,8 @@ constexpr double kMostMeanDifference = 1.0;
 constexpr int kFarLevels = 32;
 constexpr double kMostFarShare = 0.001;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
 Picture read_png(const std::string& path) {
-    Picture picture;
+    Picture picture{0, 0, {}};
     int channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
     if (pixels != nullptr) {

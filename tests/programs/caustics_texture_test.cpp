@@ -44,7 +44,8 @@ TEST(CausticsTexture, FloorShowsItsTexelsInLinearLight) {
     f.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
     f.doc["textures"] = {{{"source", 0}, {"sampler", 0}}};
     f.doc["samplers"] = {{{"magFilter", 9728}}};
-    f.doc["images"] = {{{"uri", "data:image/png;base64," + base64(encode_png_rgb(2, 1, texels))}}};
+    f.doc["images"] = {{{"uri", "data:image/png;base64," +
+                                    base64(encode_png(Picture{2, 1, {texels, texels + 6}}))}}};
     // Straight down: -Z turned a quarter about X.
     const json down = {-0.7071067811865476, 0, 0, 0.7071067811865476};
     f.doc["extensionsUsed"] = {"KHR_lights_punctual"};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "prism/text.h"
+#include "display/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "prism/picture.h"
+#include "display/picture.h"
 
 // The font's letters are about 7 pixels tall; `scale` multiplies that.
 constexpr int kTextHeight = 7;
