@@ -93,6 +93,7 @@ Emitter Light::emitter(const Sphere& glass, const Sphere& scene) const {
         e.disc_radius = glass.radius;
         e.axis = direction;
         e.weight = strength * kPi * glass.radius * glass.radius;
+        basis(e.axis, &e.across, &e.up);
         return e;
     }
     const Vec3 to_glass = glass.centre - position;
@@ -133,19 +134,19 @@ Emitter Light::emitter(const Sphere& glass, const Sphere& scene) const {
     }
     e.solid_angle = cone_solid_angle(e.cos_max);
     e.weight = strength * e.solid_angle;
+    basis(e.axis, &e.across, &e.up);
     return e;
 }
 
 EmittedPhoton Light::emit(const Emitter& emitter, double u, double v) const {
-    const double phi = 2.0 * kPi * v;
-    Vec3 a, b;
-    basis(emitter.axis, &a, &b);
+    const SineCosine turn = portable_sin_cos(2.0 * kPi * v);
+    const Vec3& a = emitter.across;
+    const Vec3& b = emitter.up;
     EmittedPhoton photon;
     if (kind == LightKind::directional) {
         // Uniform over the disc: the radius goes as the root of the draw.
         const double r = emitter.disc_radius * std::sqrt(u);
-        photon.origin =
-            emitter.disc_centre + a * (r * portable_cos(phi)) + b * (r * portable_sin(phi));
+        photon.origin = emitter.disc_centre + a * (r * turn.cos) + b * (r * turn.sin);
         photon.direction = direction;
         photon.power = colour * (intensity * kPi * emitter.disc_radius * emitter.disc_radius);
         return photon;
@@ -154,8 +155,8 @@ EmittedPhoton Light::emit(const Emitter& emitter, double u, double v) const {
     const double cos_theta = 1.0 - u * (1.0 - emitter.cos_max);
     const double sin_theta = std::sqrt(std::max(0.0, 1.0 - cos_theta * cos_theta));
     photon.origin = position;
-    photon.direction = normalize(emitter.axis * cos_theta + a * (sin_theta * portable_cos(phi)) +
-                                 b * (sin_theta * portable_sin(phi)));
+    photon.direction = normalize(emitter.axis * cos_theta + a * (sin_theta * turn.cos) +
+                                 b * (sin_theta * turn.sin));
     photon.power = colour * (intensity * cone_falloff(photon.direction) * emitter.solid_angle);
     return photon;
 }

@@ -45,6 +45,10 @@ struct Emitter {
     // is at least `cos_max`, of solid angle `solid_angle`. Directional: from
     // the disc about `disc_centre` at right angles to the light's direction.
     Vec3 axis;
+    // Two unit vectors at right angles to `axis` and to each other, that
+    // each photon's direction or place on the disc is built from.
+    Vec3 across;
+    Vec3 up;
     double cos_max = 1.0;
     double solid_angle = 0.0;
     Vec3 disc_centre;

@@ -99,6 +99,23 @@ double portable_cos(double x) {
     }
 }
 
+SineCosine portable_sin_cos(double x) {
+    int quadrant;
+    const double r = reduce(x, &quadrant);
+    const double s = sin_near_zero(r);
+    const double c = cos_near_zero(r);
+    switch (quadrant) {
+        case 0:
+            return {s, c};
+        case 1:
+            return {c, -s};
+        case 2:
+            return {-s, -c};
+        default:
+            return {-c, s};
+    }
+}
+
 double portable_tan(double x) {
     return portable_sin(x) / portable_cos(x);
 }

@@ -10,3 +10,10 @@
 double portable_sin(double x);
 double portable_cos(double x);
 double portable_tan(double x);
+
+// Both of x at once, from one reduction: the same bits as the two calls.
+struct SineCosine {
+    double sin;
+    double cos;
+};
+SineCosine portable_sin_cos(double x);

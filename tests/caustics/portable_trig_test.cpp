@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "caustics/portable_trig.h"
 #include "glass/angle.h"
@@ -40,6 +43,33 @@ TEST(PortableTrig, AgreesWithTheCLibraryWithinAFewUnits) {
     for (const double x : {1e3, 12345.678, 1e6}) {
         EXPECT_LE(ulps_apart(portable_sin(x), std::sin(x)), 4.0) << x;
         EXPECT_LE(ulps_apart(portable_cos(x), std::cos(x)), 4.0) << x;
+    }
+}
+
+uint64_t bits_of(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// Both at once are the two calls' bits: the quadrants' edges, either side of
+// them and of zero, a whole turn as emission takes it, and far out.
+TEST(PortableTrig, SineAndCosineAtOnceAreTheTwoCalls) {
+    std::vector<double> xs = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-1022, 1e-300, 1e6, -1e6};
+    for (int k = -8; k <= 8; ++k) {
+        const double edge = k * (kPi / 4.0);
+        xs.insert(xs.end(),
+                  {edge, std::nextafter(edge, -INFINITY), std::nextafter(edge, INFINITY)});
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 10000; ++i) {
+        xs.push_back(2.0 * kPi * unit(random));
+    }
+    for (const double x : xs) {
+        const SineCosine both = portable_sin_cos(x);
+        EXPECT_EQ(bits_of(both.sin), bits_of(portable_sin(x))) << x;
+        EXPECT_EQ(bits_of(both.cos), bits_of(portable_cos(x))) << x;
     }
 }
 
