@@ -2,6 +2,7 @@
 // The hierarchy against the plain answer: every triangle tested in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -80,14 +81,12 @@ bool same_hit(const Hit& a, const Hit& b) {
            std::memcmp(&a.u, &b.u, 8) == 0 && std::memcmp(&a.v, &b.v, 8) == 0;
 }
 
-TEST(Bvh, FindsWhatTestingEveryTriangleFinds) {
-    std::mt19937_64 rng(18);
-    const std::vector<Triangle> triangles = random_triangles(&rng, 2000);
-    const Bvh bvh = build_bvh(triangles);
-    int hits = 0;
-    for (const Ray& ray : random_rays(&rng, triangles, 6000)) {
-        // A limited range too, which must cut off hits past it.
-        for (double t_max : {1e30, 1.5}) {
+// Each ray's nearest hit and whether it hits anything, over the whole range
+// and up to `t_short`, against testing every triangle; counts the hits.
+void compare_with_every_triangle(const Bvh& bvh, const std::vector<Triangle>& triangles,
+                                 const std::vector<Ray>& rays, double t_short, int* hits) {
+    for (const Ray& ray : rays) {
+        for (double t_max : {1e30, t_short}) {
             Hit expected, found;
             const bool hit = brute_nearest(triangles, ray, 1e-9, t_max, &expected);
             ASSERT_EQ(nearest_hit(bvh, ray, 1e-9, t_max, &found), hit);
@@ -96,10 +95,19 @@ TEST(Bvh, FindsWhatTestingEveryTriangleFinds) {
                 ASSERT_TRUE(same_hit(found, expected))
                     << "triangle " << found.triangle << " at " << found.distance << ", expected "
                     << expected.triangle << " at " << expected.distance;
-                ++hits;
+                ++*hits;
             }
         }
     }
+}
+
+TEST(Bvh, FindsWhatTestingEveryTriangleFinds) {
+    std::mt19937_64 rng(18);
+    const std::vector<Triangle> triangles = random_triangles(&rng, 2000);
+    const Bvh bvh = build_bvh(triangles);
+    int hits = 0;
+    // A limited range too, which must cut off hits past it.
+    compare_with_every_triangle(bvh, triangles, random_rays(&rng, triangles, 6000), 1.5, &hits);
     // The comparison means something only if most rays hit.
     EXPECT_GT(hits, 6000);
 }
@@ -137,6 +145,143 @@ TEST(Bvh, RaysAlongAnAxisWithSignedZeros) {
     }
     // The comparison means something only if most rays hit.
     EXPECT_GT(hits, 2400);
+}
+
+// The 12 triangles of an axis-aligned box's faces, two to a face.
+std::vector<Triangle> box_faces(Vec3 lower, Vec3 upper) {
+    const auto corner = [&](int bits) {
+        return Vec3{bits & 1 ? upper.x : lower.x, bits & 2 ? upper.y : lower.y,
+                    bits & 4 ? upper.z : lower.z};
+    };
+    std::vector<Triangle> faces;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = 1 << ((axis + 1) % 3), v = 1 << ((axis + 2) % 3);
+        for (const int side : {0, 1 << axis}) {
+            faces.push_back(triangle(corner(side), corner(side | u), corner(side | u | v)));
+            faces.push_back(triangle(corner(side), corner(side | u | v), corner(side | v)));
+        }
+    }
+    return faces;
+}
+
+// A room of large triangles about a table of large flat ones, with slanted
+// large triangles across both and a cluster of small ones on the table:
+// large triangles' boxes overlap the small ones' everywhere, so the build
+// splits space through them and a triangle is referenced in several leaves.
+std::vector<Triangle> room_with_table(std::mt19937_64* rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Triangle> triangles = box_faces({-3, -1, -3}, {3, 3, 3});
+    for (const Triangle& t : box_faces({-0.35, -0.05, -0.35}, {0.35, 0.0, 0.35})) {
+        triangles.push_back(t);
+    }
+    const auto in_room = [&] {
+        return Vec3{unit(*rng) * 5.8 - 2.9, unit(*rng) * 3.8 - 0.9, unit(*rng) * 5.8 - 2.9};
+    };
+    for (int i = 0; i < 6; ++i) {
+        triangles.push_back(triangle(in_room(), in_room(), in_room()));
+    }
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 a{unit(*rng) * 0.4 - 0.2, unit(*rng) * 0.3, unit(*rng) * 0.4 - 0.2};
+        const auto near_a = [&] {
+            return a + Vec3{unit(*rng) - 0.5, unit(*rng) - 0.5, unit(*rng) - 0.5} * 0.08;
+        };
+        triangles.push_back(triangle(a, near_a(), near_a()));
+    }
+    return triangles;
+}
+
+// Rays from inside the room at random points, and at the corners and along
+// the edges of every triangle, where the faces of the room and the table
+// meet.
+std::vector<Ray> rays_at_edges_and_corners(std::mt19937_64* rng,
+                                           const std::vector<Triangle>& triangles) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Ray> rays;
+    const auto from = [&](Vec3 target) {
+        const Vec3 origin{unit(*rng) * 5.8 - 2.9, unit(*rng) * 3.8 - 0.9, unit(*rng) * 5.8 - 2.9};
+        rays.push_back({origin, normalize(target - origin)});
+    };
+    for (int i = 0; i < 20000; ++i) {
+        from({unit(*rng) * 6 - 3, unit(*rng) * 4 - 1, unit(*rng) * 6 - 3});
+    }
+    for (const Triangle& t : triangles) {
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 a = t.p[k], b = t.p[(k + 1) % 3];
+            for (int step = 0; step < 8; ++step) {
+                from(a + (b - a) * (step / 8.0));
+            }
+        }
+    }
+    return rays;
+}
+
+TEST(Bvh, SplitTrianglesFindWhatTestingEveryTriangleFinds) {
+    std::mt19937_64 rng(41);
+    const std::vector<Triangle> triangles = room_with_table(&rng);
+    const Bvh bvh = build_bvh(triangles);
+    // The scene is made to be split through its large triangles, within
+    // the bound on references.
+    EXPECT_GT(bvh.order.size(), triangles.size());
+    EXPECT_LE(bvh.order.size(), 2 * triangles.size());
+    int hits = 0;
+    compare_with_every_triangle(bvh, triangles, rays_at_edges_and_corners(&rng, triangles), 2.0,
+                                &hits);
+    // Every ray from inside the closed room hits something.
+    EXPECT_GT(hits, 20000 + 3 * 8 * static_cast<int>(triangles.size()));
+}
+
+// Each point of a triangle, its corners and edges above all, lies in the
+// box of some leaf that references the triangle: no part is lost where it
+// was cut.
+TEST(Bvh, EveryPointOfATriangleLiesInALeafThatHoldsIt) {
+    std::mt19937_64 rng(43);
+    const std::vector<Triangle> triangles = room_with_table(&rng);
+    const Bvh bvh = build_bvh(triangles);
+    std::vector<std::vector<const BvhNode*>> leaves(triangles.size());
+    for (const BvhNode& node : bvh.nodes) {
+        for (uint32_t i = node.first; node.count > 0 && i < node.first + node.count; ++i) {
+            leaves[bvh.order[i]].push_back(&node);
+        }
+    }
+    const auto inside = [](const BvhNode& node, Vec3 p) {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(p[axis] >= node.box[0][axis] && p[axis] <= node.box[1][axis])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int lost = 0, points = 0;
+    for (uint32_t t = 0; t < triangles.size(); ++t) {
+        const Vec3* p = triangles[t].p;
+        for (int k = 0; k < 600; ++k) {
+            // Edges at fine steps, then the inside at random.
+            const double s = (k % 100) / 100.0;
+            double u = unit(rng), v = unit(rng);
+            if (k < 300) {
+                u = k < 100 ? s : k < 200 ? 1.0 - s : 0.0;
+                v = k < 100 ? 0.0 : s;
+            } else if (u + v > 1.0) {
+                u = 1.0 - u;
+                v = 1.0 - v;
+            }
+            // Worked out in double, a point may stray a rounding past the
+            // triangle's box, which the triangle itself never does.
+            Vec3 point = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
+            for (int axis = 0; axis < 3; ++axis) {
+                point[axis] =
+                    std::clamp(point[axis], std::min({p[0][axis], p[1][axis], p[2][axis]}),
+                               std::max({p[0][axis], p[1][axis], p[2][axis]}));
+            }
+            const bool held =
+                std::any_of(leaves[t].begin(), leaves[t].end(),
+                            [&](const BvhNode* leaf) { return inside(*leaf, point); });
+            lost += held ? 0 : 1;
+            ++points;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "of " << points << " points";
 }
 
 TEST(Bvh, NoTrianglesNoHit) {
