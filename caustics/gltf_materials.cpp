@@ -96,5 +96,9 @@ Material material_from(const tinygltf::Material& m, size_t index) {
     out.ior = extension_number(m.extensions, "KHR_materials_ior", "ior", 1.5, 1.0, owner);
     out.dispersion =
         extension_number(m.extensions, "KHR_materials_dispersion", "dispersion", 0.0, 0.0, owner);
+    out.ior_given = m.extensions.count("KHR_materials_ior") > 0;
+    out.dispersion_given = m.extensions.count("KHR_materials_dispersion") > 0;
+    if (out.glass)
+        out.unread_texture = std::max(-1, m.pbrMetallicRoughness.baseColorTexture.index);
     return out;
 }

@@ -56,6 +56,8 @@ struct Material {
     bool glass = false;
     double ior = 1.5;                // KHR_materials_ior; 1.5 when absent
     double dispersion = 0.0;         // KHR_materials_dispersion; 0: none
+    bool ior_given = false;          // whether the material has KHR_materials_ior
+    bool dispersion_given = false;   // and KHR_materials_dispersion
     Rgb base_colour{1.0, 1.0, 1.0};  // baseColorFactor, linear; glass: the tint of each passage
     TextureUse base_texture;         // a receiver's baseColorTexture, times base_colour
     // Glass, KHR_materials_volume: the colour white light turns after
@@ -67,9 +69,11 @@ struct Material {
     double attenuation_distance = HUGE_VAL;
     Rgb attenuation{0.0, 0.0, 0.0};
     // Glass: what the host does not honour, since it refracts all the light
-    // it meets, specularly: a roughness above 0 and a transmission below 1.
+    // it meets, specularly: a roughness above 0 and a transmission below 1;
+    // nor a texture, since its tint is its baseColorFactor alone.
     double roughness = 0.0;     // roughnessFactor
     double transmission = 1.0;  // KHR_materials_transmission transmissionFactor
+    int unread_texture = -1;    // the glTF texture of its baseColorTexture; -1: none
 };
 
 // A perspective camera, or an orthographic one.

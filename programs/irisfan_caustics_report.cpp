@@ -41,9 +41,22 @@ uint64_t outcome(const PassesResult& result, PhotonOutcome which) {
     return result.outcomes[static_cast<int>(which)];
 }
 
-std::string from_words(const CausticsReport& report) {
-    return report.glass_from_catalogue ? "--glass"
-                                       : "KHR_materials_ior and KHR_materials_dispersion";
+// Where a glass material's index and dispersion came from: each extension
+// the material has, the defaults for the rest.
+std::string from_words(const CausticsReport& report, const Material& m) {
+    if (report.glass_from_catalogue) {
+        return "--glass";
+    }
+    if (m.ior_given && m.dispersion_given) {
+        return "KHR_materials_ior and KHR_materials_dispersion";
+    }
+    if (m.ior_given) {
+        return "KHR_materials_ior, and the default dispersion";
+    }
+    if (m.dispersion_given) {
+        return "the default ior, and KHR_materials_dispersion";
+    }
+    return "the default ior and dispersion";
 }
 
 std::string photons_json(const PassesResult& result) {
@@ -187,7 +200,22 @@ std::vector<JsonMember> not_honoured(const Material& m) {
     if (m.transmission < 1.0) {
         members.push_back({"transmission", file_number(m.transmission)});
     }
+    if (m.unread_texture >= 0) {
+        members.push_back({"baseColorTexture", std::to_string(m.unread_texture)});
+    }
     return members;
+}
+
+// Why what not_honoured lists is not: the light's way through the glass, its
+// tint, or both.
+std::string not_honoured_why(const Material& m) {
+    const bool specular = m.roughness > 0.0 || m.transmission < 1.0;
+    const bool tint = m.unread_texture >= 0;
+    const std::string refracts = "the glass refracts all the light it meets, specularly";
+    const std::string tinted = "is tinted by its baseColorFactor alone";
+    return specular && tint ? refracts + ", and " + tinted
+           : specular       ? refracts
+                            : "the glass " + tinted;
 }
 
 // The glass's colour, when it has one: its tint and its volume's.
@@ -208,7 +236,7 @@ std::string colour_lines(const Material& m) {
         for (size_t k = 0; k < ignored.size(); ++k) {
             text += std::string(k > 0 ? "," : "") + " " + ignored[k].key + " " + ignored[k].value;
         }
-        text += " (the glass refracts all the light it meets, specularly)\n";
+        text += " (" + not_honoured_why(m) + ")\n";
     }
     return text;
 }
@@ -254,9 +282,9 @@ std::string scene_text(const CausticsReport& report) {
         if (!scene.materials[m].glass) {
             continue;
         }
-        text += printf_string("  glass %s: %s (from %s)\n    ",
-                              quoted_input(scene.materials[m].name).c_str(),
-                              report.glass->choices[m].glass.c_str(), from_words(report).c_str());
+        text += printf_string(
+            "  glass %s: %s (from %s)\n    ", quoted_input(scene.materials[m].name).c_str(),
+            report.glass->choices[m].glass.c_str(), from_words(report, scene.materials[m]).c_str());
         text += parameter_pairs(report.glass->params[m], " ") + "\n";
         text += colour_lines(scene.materials[m]);
     }
@@ -298,7 +326,7 @@ std::string json_text(const CausticsReport& report) {
         glasses.push_back(
             json_object({{"material", json_string(material.name)},
                          {"glass", json_string(report.glass->choices[m].glass)},
-                         {"from", json_string(from_words(report))},
+                         {"from", json_string(from_words(report, material))},
                          {"params", json_object(params)},
                          {"tint", colour_json(material.base_colour)},
                          {"attenuation_color", colour_json(material.attenuation_colour)},
