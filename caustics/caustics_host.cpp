@@ -54,7 +54,10 @@ PhotonEnd CausticsHost::trace(const EmittedPhoton& photon, double first_draw, ui
 void CausticsHost::meet_glass(const CausticsState* parent, const SurfaceMet& met, Vec3 direction,
                               Color energy) {
     const Triangle& triangle = context_.scene->triangles[met.hit.triangle];
-    CausticsState state{};
+    // Not cleared as a whole: the shader reads only the RenderState's three
+    // fields, never the host's bytes around them, and the host sets each of
+    // its own.
+    CausticsState state;
     state.render.parent_state = parent != nullptr ? &parent->render : nullptr;
     state.render.ray_type = parent == nullptr   ? kRayLightPhoton
                             : parent->reflected ? kRayReflectedPhoton
@@ -64,8 +67,10 @@ void CausticsHost::meet_glass(const CausticsState* parent, const SurfaceMet& met
     state.position = met.position;
     state.incoming = direction;
     state.normal = shading_normal(triangle, met.hit);
-    state.face = face_normal(triangle);
+    state.face = context_.face_normals[met.hit.triangle];
     state.hits = parent != nullptr ? parent->hits + 1 : 1;
+    state.reflected = false;
+    state.sent_on = false;
     end_.outcome = PhotonOutcome::not_sent_on;
     context_.library->irisfan(
         &energy, &state.render,

@@ -19,6 +19,6 @@ SurfaceMet next_surface(const RenderContext& context, const Ray& ray, double t_m
 }
 
 PhotonEnd land(const RenderContext& context, const SurfaceMet& met, Vec3 direction, Rgb power) {
-    const Vec3 normal = facing(face_normal(context.scene->triangles[met.hit.triangle]), direction);
+    const Vec3 normal = facing(context.face_normals[met.hit.triangle], direction);
     return {PhotonOutcome::landed, met.position, power, normal, direction};
 }

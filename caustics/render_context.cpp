@@ -30,8 +30,13 @@ RenderContext make_render_context(const Scene& scene, const SceneGlass& glass,
                           false,
                           {},
                           {},
-                          kDefaultMaxGlassHits};
+                          kDefaultMaxGlassHits,
+                          {}};
     context.ray_offset = kOffsetShare * context.size;
+    context.face_normals.reserve(scene.triangles.size());
+    for (const Triangle& triangle : scene.triangles) {
+        context.face_normals.push_back(face_normal(triangle));
+    }
     context.has_glass = glass_bounds(scene, &context.glass_sphere);
     if (context.has_glass) {
         context.lights = choose_among(scene, context.glass_sphere, context.scene_sphere);

@@ -40,6 +40,9 @@ struct RenderContext {
     Sphere glass_sphere;  // about the glass triangles, when there are any
     LightChoice lights;   // the lights that send the glass photons; none without glass
     int max_glass_hits = kDefaultMaxGlassHits;  // of a photon
+    // Each triangle's face_normal, in the scene's order: photons ask for it
+    // at every surface they meet.
+    std::vector<Vec3> face_normals;
 };
 
 // Builds the context of a render of `scene` with `glass` (one entry for each

@@ -64,9 +64,11 @@ uint32_t encode_power(Rgb power, const float position[3]) {
         int mantissas[3];
         bool fits = true;
         for (int c = 0; c < 3; ++c) {
-            const double m = std::floor(std::fabs(channels[c]) * scale + dither(position, c));
+            // Truncation is the floor here, the sum being from 0 to 129: one
+            // instruction where floor takes a sequence without SSE4.1.
+            const int m = static_cast<int>(std::fabs(channels[c]) * scale + dither(position, c));
             fits = fits && m <= kMaxMantissa;
-            mantissas[c] = static_cast<int>(std::min<double>(m, kMaxMantissa + 1));
+            mantissas[c] = std::min(m, kMaxMantissa + 1);
             if (channels[c] < 0.0) {
                 mantissas[c] = -mantissas[c];
             }

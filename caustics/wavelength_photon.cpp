@@ -37,6 +37,7 @@ PhotonEnd trace_wavelength_photon(const RenderContext& context, const EmittedPho
         if (refract_direction(ray.direction, normal, entering ? 1.0 / n : n, &out)) {
             pass_through_surface(filter, materials, triangle.material);
         }
-        ray = spawn_ray(context, met.position, face_normal(triangle), normalize(out));
+        ray = spawn_ray(context, met.position, context.face_normals[met.hit.triangle],
+                        normalize(out));
     }
 }
