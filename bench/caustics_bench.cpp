@@ -3,12 +3,18 @@
 // scene at 1 to 8 threads, traced by the library and, for the shader's share
 // of the pass, by the host-calls floor in its place (a plug-in that makes the
 // same host calls and no arithmetic of its own); and the heap each stored
-// photon takes once the photon map is built over it.
+// photon takes once the photon map is built over it. What 8 threads of one
+// pass are measured against: 8 one-thread passes at once, each in a process
+// of its own, one to each processor the bench may run on (processes:8).
 //
 //   irisfan-caustics-bench [--benchmark_filter=...] [--benchmark_min_time=...]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -88,6 +94,85 @@ void photon_pass(benchmark::State& state, const LoadedScene* loaded, const Shade
     state.counters["stored_share"] = static_cast<double>(stored) / photons;
 }
 
+// The `k`-th of the processors this process may run on, counted round.
+int allowed_processor(unsigned k) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) == 0) {
+        return -1;
+    }
+    unsigned skip = k % static_cast<unsigned>(CPU_COUNT(&allowed));
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed) && skip-- == 0) {
+            return cpu;
+        }
+    }
+    return -1;
+}
+
+// One-thread passes at once, each in a child process pinned to a processor
+// of its own, which sends back the seconds its pass took. A run's time is
+// their mean, so that per_thread is what each process reached, on average,
+// beside the others.
+void separate_passes(benchmark::State& state, const LoadedScene* loaded,
+                     const ShaderLibrary* library, unsigned processes) {
+    const RenderContext context = make_render_context(loaded->scene, loaded->glass, library);
+    PhotonPassSettings settings = settings_for(1);
+    for (auto _ : state) {
+        settings.seed += processes;
+        int times[2];
+        if (pipe(times) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        std::fflush(nullptr);  // nothing buffered is written twice
+        unsigned started = 0;
+        for (; started < processes; ++started) {
+            const pid_t child = fork();
+            if (child < 0) {
+                break;
+            }
+            if (child == 0) {
+                const int cpu = allowed_processor(started);
+                if (cpu >= 0) {
+                    cpu_set_t one;
+                    CPU_ZERO(&one);
+                    CPU_SET(cpu, &one);
+                    sched_setaffinity(0, sizeof one, &one);
+                }
+                settings.seed += started;
+                const auto start = std::chrono::steady_clock::now();
+                const PhotonPassResult result = run_photon_pass(context, settings);
+                benchmark::DoNotOptimize(result.photons.data());
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const bool sent = write(times[1], &seconds, sizeof seconds) == sizeof seconds;
+                _exit(sent ? 0 : 1);
+            }
+        }
+        close(times[1]);
+        double seconds = 0.0;
+        unsigned reported = 0;
+        for (double one; read(times[0], &one, sizeof one) == sizeof one; ++reported) {
+            seconds += one;
+        }
+        close(times[0]);
+        bool all_ran = started == processes && reported == processes;
+        for (unsigned k = 0; k < started; ++k) {
+            int status = 0;
+            all_ran = wait(&status) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && all_ran;
+        }
+        if (!all_ran) {
+            state.SkipWithError("a process's pass did not finish");
+            return;
+        }
+        state.SetIterationTime(seconds / processes);
+    }
+    const double photons = static_cast<double>(state.iterations() * kPhotonsPerRun);
+    state.SetItemsProcessed(static_cast<int64_t>(photons * processes));
+    state.counters["per_thread"] = benchmark::Counter(photons, benchmark::Counter::kIsRate);
+}
+
 // The heap the photon map takes for each stored photon: the records and the
 // tree over them.
 void photon_map_memory(benchmark::State& state, const LoadedScene* loaded,
@@ -133,6 +218,10 @@ int main(int argc, char** argv) {
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark(("pass_irisfan/" + name + "/processes:8").c_str(),
+                                     separate_passes, &scenes[i], &irisfan, 8u)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("photon_map_memory/" + name).c_str(), photon_map_memory,
                                      &scenes[i], &irisfan)
             ->Iterations(1)

@@ -2,6 +2,8 @@
 #include "caustics/photon_pass.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "caustics/caustics_host.h"
 #include "caustics/parallel_items.h"
@@ -69,6 +71,38 @@ void trace_chunk(const RenderContext& context, const PhotonPassSettings& setting
     *chunk_result = std::move(result);
 }
 
+// The chunks' photons joined into one vector in photon order while the pass
+// runs: whichever thread finishes a chunk appends every finished chunk that
+// comes next, unless another thread is at it. The copying, and the fresh
+// pages it touches, are so shared among the threads while the others trace,
+// and only the last few chunks are left for the end: joined after the
+// tracing, on one thread, they were a ninth of a pass on 8 threads.
+struct ChunkJoin {
+    std::vector<ChunkResult> chunks;
+    std::vector<std::atomic<bool>> finished;  // chunks[i] is read only once set
+    // Held by the thread appending; one that finds it held goes on tracing.
+    std::atomic_flag appending = ATOMIC_FLAG_INIT;
+    uint64_t appended = 0;  // guarded by `appending`, as the result is
+    PhotonPassResult* result;
+    ChunkJoin(uint64_t count, PhotonPassResult* joined)
+        : chunks(count), finished(count), result(joined) {}
+};
+
+// Called with `appending` held.
+void append_finished_chunks(ChunkJoin* join) {
+    for (; join->appended < join->chunks.size() &&
+           join->finished[join->appended].load(std::memory_order_acquire);
+         ++join->appended) {
+        ChunkResult& chunk = join->chunks[join->appended];
+        std::vector<StoredPhoton>& photons = join->result->photons;
+        photons.insert(photons.end(), chunk.photons.begin(), chunk.photons.end());
+        for (int k = 0; k < kPhotonOutcomeCount; ++k) {
+            join->result->outcomes[k] += chunk.outcomes[k];
+        }
+        std::vector<StoredPhoton>().swap(chunk.photons);
+    }
+}
+
 }  // namespace
 
 PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassSettings& settings) {
@@ -77,14 +111,24 @@ PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassS
         return result;
     }
 
-    const uint64_t chunks = (settings.photons + kChunk - 1) / kChunk;
-    std::vector<ChunkResult> chunk_results(chunks);
+    // Room for every photon, so that appending never moves the photons
+    // joined; the pages of what is not stored are never touched. A count
+    // beyond what a vector can hold is refused here, not cut short.
+    result.photons.reserve(static_cast<size_t>(std::min<uint64_t>(settings.photons, SIZE_MAX)));
+    ChunkJoin join((settings.photons + kChunk - 1) / kChunk, &result);
     // A host for each chunk, installed on whichever thread traces it: it
     // holds only the photon being traced, so it costs nothing to make.
     const auto trace = [&](uint64_t chunk) {
-        CausticsHost host(context);
-        ScopedThreadHost installed(&host);
-        trace_chunk(context, settings, chunk, &host, &chunk_results[chunk]);
+        {
+            CausticsHost host(context);
+            ScopedThreadHost installed(&host);
+            trace_chunk(context, settings, chunk, &host, &join.chunks[chunk]);
+        }
+        join.finished[chunk].store(true, std::memory_order_release);
+        if (!join.appending.test_and_set(std::memory_order_acquire)) {
+            append_finished_chunks(&join);
+            join.appending.clear(std::memory_order_release);
+        }
     };
     ItemProgress chunks_done;
     if (settings.progress) {
@@ -92,25 +136,12 @@ PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassS
             settings.progress(std::min(done * kChunk, settings.photons));
         };
     }
-    for_each_item(chunks, settings.threads, trace, chunks_done);
+    for_each_item(join.chunks.size(), settings.threads, trace, chunks_done);
     if (settings.progress) {
         settings.progress(settings.photons);
     }
-
-    // In photon order, whichever thread traced each chunk.
+    append_finished_chunks(&join);  // the threads have stopped
     result.emitted = settings.photons;
-    size_t stored = 0;
-    for (const ChunkResult& chunk : chunk_results) {
-        stored += chunk.photons.size();
-    }
-    result.photons.reserve(stored);
-    for (ChunkResult& chunk : chunk_results) {
-        result.photons.insert(result.photons.end(), chunk.photons.begin(), chunk.photons.end());
-        for (int k = 0; k < kPhotonOutcomeCount; ++k) {
-            result.outcomes[k] += chunk.outcomes[k];
-        }
-        std::vector<StoredPhoton>().swap(chunk.photons);
-    }
     return result;
 }
 

@@ -45,9 +45,10 @@ struct PhotonPassResult {
 PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassSettings& settings);
 
 // The most memory a pass of `photons` photons holds at once, in bytes, with
-// every photon stored: each chunk's photons, while all are gathered into one
-// in photon order. A chunk's vector, doubling as it grows, never holds room
-// for more than the chunk's photons, a power of two.
+// every photon stored: room for all of them in photon order, and the chunks'
+// photons not yet joined to it, at worst every chunk's. A chunk's vector,
+// doubling as it grows, never holds room for more than the chunk's photons,
+// a power of two.
 uint64_t photon_pass_peak_bytes(uint64_t photons);
 // Its largest single block: all the photons in photon order.
 uint64_t photon_pass_largest_block(uint64_t photons);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// Whatever runs on many threads gives the same bytes on one thread and on
-// eight: the hierarchy's hits read from every thread at once, the photon
-// pass (each photon draws from its own stream and the threads' photons are
-// merged in photon order), and the camera's view with the passes gathered at
-// it (each row and run of points worked by one thread). Each case's bytes
-// from another seed differ, so that the comparison can fail.
+// Whatever runs on many threads gives the same bytes on one thread, on three
+// and on eight: the hierarchy's hits read from every thread at once, the
+// photon pass (each photon draws from its own stream and the threads' photons
+// are merged in photon order, whichever chunk ends first), and the camera's
+// view with the passes gathered at it (each row and run of points worked by
+// one thread). Each case's bytes from another seed differ, so that the
+// comparison can fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,7 +122,7 @@ std::string camera_view(unsigned threads, uint64_t seed) {
     return bytes;
 }
 
-TEST(Threads, SameBytesOnOneAndEightThreads) {
+TEST(Threads, SameBytesOnOneThreeAndEightThreads) {
     struct Case {
         const char* name;
         std::function<std::string(unsigned threads, uint64_t seed)> run;
@@ -138,7 +139,9 @@ TEST(Threads, SameBytesOnOneAndEightThreads) {
         SCOPED_TRACE(c.name);
         const std::string one = c.run(1, 1);
         ASSERT_FALSE(one.empty());
-        EXPECT_TRUE(one == c.run(8, 1));
+        for (unsigned threads : {3u, 8u}) {
+            EXPECT_TRUE(one == c.run(threads, 1)) << threads << " threads";
+        }
         EXPECT_FALSE(one == c.run(1, 2));
     }
 }

@@ -228,9 +228,9 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
          {"--size", "4096x4096", "--photons", "1"},
          "not enough memory for 1 photon a pass and a picture of 4096x4096 in this process "
          "(give a smaller --size)"},
-        // The pass's photons do, where its chunks are joined, though the
-        // pass's block alone fits when it is tried.
-        {"250000", {"--photons", "5000000", "--size", "16x16"}, "not enough memory for 5000000"},
+        // The pass's photons do, though their block alone fits when it is
+        // tried.
+        {"150000", {"--photons", "5000000", "--size", "16x16"}, "not enough memory for 5000000"},
     };
     for (const Case& c : cases) {
         const std::string label = ::testing::PrintToString(c.arguments);
