@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "caustics/camera_rays.h"
 
+#include <cmath>
+
 #include "caustics/portable_trig.h"
 
 CameraFrame camera_frame(const Camera& camera, int width, int height) {
     // The view's height is the camera's; its width is the picture's shape.
+    // An orthographic camera's negative magnification mirrors its view.
     const double half_height = camera.orthographic ? camera.ymag : portable_tan(camera.yfov / 2.0);
+    const double across = camera.orthographic && camera.xmag < 0.0 ? -1.0 : 1.0;
     return {camera.position,
             camera.forward,
             normalize(cross(camera.forward, camera.up)),
             camera.up,
-            half_height * width / height,
+            across * std::fabs(half_height) * width / height,
             half_height,
             camera.orthographic};
 }
@@ -24,7 +28,7 @@ Ray camera_ray(const CameraFrame& frame, double u, double v) {
 }
 
 double pixel_breadth(const CameraFrame& frame, int height, Vec3 point) {
-    const double at_unit_distance = 2.0 * frame.half_height / height;
+    const double at_unit_distance = 2.0 * std::fabs(frame.half_height) / height;
     return frame.orthographic ? at_unit_distance
                               : at_unit_distance * length(point - frame.position);
 }

@@ -11,7 +11,9 @@ struct CameraFrame {
     Vec3 forward;
     Vec3 right;
     Vec3 up;
-    double half_width;  // of the picture at unit distance; orthographic: of the view
+    // Of the picture at unit distance; orthographic: of the view, negative
+    // where the camera's magnification mirrors it.
+    double half_width;
     double half_height;
     bool orthographic;  // parallel rays, from the view's plane
 };

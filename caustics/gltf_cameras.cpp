@@ -4,19 +4,40 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "caustics/gltf_refusal.h"
 #include "glass/angle.h"
 
-Camera camera_from(const tinygltf::Camera& c, int index, const Mat4& world) {
+Camera camera_from(const tinygltf::Camera& c, int index, const Mat4& world, std::string* note) {
     std::string name = "camera " + std::to_string(index);
     Camera out;
     out.index = index;
     out.name = c.name.empty() ? name : c.name;
+    note->clear();
     if (c.type == "orthographic") {
         const tinygltf::OrthographicCamera& o = c.orthographic;
-        if (!(o.xmag > 0.0) || !std::isfinite(o.xmag) || !(o.ymag > 0.0) || !std::isfinite(o.ymag))
-            refuse(name + " has an xmag or ymag that is not a positive number");
+        // glTF 2.0 forbids a magnification of 0 and advises against a
+        // negative one, which its projection matrix takes as a mirror.
+        const std::pair<const char*, double> mags[] = {{"xmag", o.xmag}, {"ymag", o.ymag}};
+        for (const auto& [key, mag] : mags) {
+            if (mag == 0.0)
+                refuse(name + " has " + key + " 0, which glTF 2.0 forbids");
+            if (!std::isfinite(mag))
+                refuse(name + " has " + key + " " + shortest(mag) +
+                       ", which is not a finite number");
+        }
+        const bool across = o.xmag < 0.0, down = o.ymag < 0.0;
+        if (across || down)
+            *note = name + " has a negative " +
+                    (across && down ? "xmag and ymag"
+                     : across       ? "xmag"
+                                    : "ymag") +
+                    ", which glTF 2.0 advises against: its view is mirrored " +
+                    (across && down ? "left to right and top to bottom"
+                     : across       ? "left to right"
+                                    : "top to bottom") +
+                    ", as its projection has it";
         out.orthographic = true;
         out.xmag = o.xmag;
         out.ymag = o.ymag;

@@ -103,8 +103,11 @@ void build_scene(const tinygltf::Model& model, Scene* scene) {
             // A camera two nodes place is where the first puts it.
             if (!camera_placed[node.camera]) {
                 camera_placed[node.camera] = true;
-                scene->cameras.push_back(
-                    camera_from(model.cameras[node.camera], node.camera, placed.world));
+                std::string camera_note;
+                scene->cameras.push_back(camera_from(model.cameras[node.camera], node.camera,
+                                                     placed.world, &camera_note));
+                if (!camera_note.empty())
+                    note(scene, camera_note);
             }
         }
     }

@@ -14,20 +14,24 @@
 
 namespace {
 
-// An extension's number, its default when absent; refused if not a finite
-// number from `minimum` to `maximum`, as the extension defines it.
+// An extension's number, its default when absent; refused, quoted, if not a
+// finite number from `minimum` (or above it, with `above_minimum`) to
+// `maximum`, as the extension defines it.
 double extension_number(const tinygltf::ExtensionMap& extensions, const char* extension,
                         const char* key, double fallback, double minimum, const std::string& owner,
-                        double maximum = std::numeric_limits<double>::infinity()) {
+                        double maximum = std::numeric_limits<double>::infinity(),
+                        bool above_minimum = false) {
     auto it = extensions.find(extension);
     if (it == extensions.end() || !it->second.Has(key))
         return fallback;
     const tinygltf::Value& v = it->second.Get(key);
     double x = v.IsNumber() ? v.GetNumberAsDouble() : std::nan("");
-    if (!std::isfinite(x) || x < minimum || x > maximum)
-        refuse(owner + " has " + extension + " " + key + " that is not a number " +
-               (std::isinf(maximum) ? "of at least " + str(minimum)
-                                    : "from " + str(minimum) + " to " + str(maximum)));
+    if (!std::isfinite(x) || x < minimum || (above_minimum && x == minimum) || x > maximum)
+        refuse(owner + " has " + extension + " " + key +
+               (v.IsNumber() ? " " + shortest(x) + ", not" : " that is not") + " a number " +
+               (above_minimum         ? "above " + str(minimum)
+                : std::isinf(maximum) ? "of at least " + str(minimum)
+                                      : "from " + str(minimum) + " to " + str(maximum)));
     return x;
 }
 
@@ -81,13 +85,8 @@ Material material_from(const tinygltf::Material& m, size_t index) {
         extension_number(m.extensions, volume, "thicknessFactor", 0.0, 0.0, owner);
     out.attenuation_colour =
         extension_colour(m.extensions, volume, "attenuationColor", {1.0, 1.0, 1.0}, owner);
-    auto it = m.extensions.find(volume);
-    if (it != m.extensions.end() && it->second.Has("attenuationDistance")) {
-        out.attenuation_distance =
-            extension_number(m.extensions, volume, "attenuationDistance", HUGE_VAL, 0.0, owner);
-        if (!(out.attenuation_distance > 0.0))
-            refuse(owner + " has " + volume + " attenuationDistance that is not a number above 0");
-    }
+    out.attenuation_distance = extension_number(m.extensions, volume, "attenuationDistance",
+                                                HUGE_VAL, 0.0, owner, HUGE_VAL, true);
     // A volume of no thickness is a thin wall, which attenuates nothing.
     if (out.glass && thickness > 0.0)
         out.attenuation = {attenuation_of(out.attenuation_colour.r, out.attenuation_distance),

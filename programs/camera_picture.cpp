@@ -17,7 +17,8 @@ int in_size_range(double pixels) {
 }  // namespace
 
 double camera_aspect(const Camera& camera) {
-    return camera.orthographic ? camera.xmag / camera.ymag : camera.aspect_ratio;
+    // A negative magnification mirrors the view, and keeps its shape.
+    return camera.orthographic ? std::fabs(camera.xmag / camera.ymag) : camera.aspect_ratio;
 }
 
 void picture_size_for(const Camera& camera, int* width, int* height) {

@@ -73,9 +73,54 @@ TEST(GltfCamera, SeesByAnOrthographicCamera) {
         EXPECT_EQ(ray.direction.y, 0.0);
         EXPECT_EQ(ray.direction.z, -1.0);
     }
-    f.doc["cameras"][1]["orthographic"]["ymag"] = 0;
-    EXPECT_NE(refusal(f).find("camera 1 has an xmag or ymag that is not a positive number"),
-              std::string::npos);
+    EXPECT_TRUE(scene.notes.empty());
+}
+
+// glTF 2.0 forbids a magnification of 0, refused with the value; a negative
+// one mirrors the view, as the camera's projection does, and is noted.
+TEST(GltfCamera, RefusesAZeroMagnificationAndMirrorsANegativeOne) {
+    GltfFixture f = three_cameras();
+    f.doc["nodes"].erase(1);
+    f.doc["nodes"].erase(1);
+    f.doc["scenes"][0]["nodes"] = {0, 1};
+    const struct {
+        double xmag, ymag;
+        double corner_x, corner_y;  // the top-left corner ray's origin
+        const char* note;           // empty: none
+    } cases[] = {
+        {2, 1, 1.0 - 2.0, 2.0 + 1.0, ""},
+        {-2, 1, 1.0 + 2.0, 2.0 + 1.0,
+         "camera 1 has a negative xmag, which glTF 2.0 advises against: its view is mirrored "
+         "left to right, as its projection has it"},
+        {2, -1, 1.0 - 2.0, 2.0 - 1.0,
+         "camera 1 has a negative ymag, which glTF 2.0 advises against: its view is mirrored "
+         "top to bottom, as its projection has it"},
+        {-2, -1, 1.0 + 2.0, 2.0 - 1.0,
+         "camera 1 has a negative xmag and ymag, which glTF 2.0 advises against: its view is "
+         "mirrored left to right and top to bottom, as its projection has it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.xmag) + " " + std::to_string(c.ymag));
+        f.doc["cameras"][1]["orthographic"]["xmag"] = c.xmag;
+        f.doc["cameras"][1]["orthographic"]["ymag"] = c.ymag;
+        Scene scene = load_fixture(f);
+        // The picture keeps the camera's shape, 2:1, mirrored or not.
+        CameraFrame frame = camera_frame(scene.camera, 40, 20);
+        const Ray corner = camera_ray(frame, 0.0, 0.0);
+        EXPECT_EQ(corner.origin.x, c.corner_x);
+        EXPECT_EQ(corner.origin.y, c.corner_y);
+        EXPECT_EQ(pixel_breadth(frame, 20, corner.origin), 0.1);
+        EXPECT_EQ(scene.notes, std::string(c.note).empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{c.note});
+    }
+    for (const char* key : {"xmag", "ymag"}) {
+        GltfFixture zero = f;
+        zero.doc["cameras"][1]["orthographic"][key] = 0;
+        EXPECT_NE(
+            refusal(zero).find(std::string("camera 1 has ") + key + " 0, which glTF 2.0 forbids"),
+            std::string::npos)
+            << key;
+    }
 }
 
 // A perspective camera's rays span its yfov in height and the picture's

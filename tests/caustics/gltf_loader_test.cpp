@@ -484,10 +484,26 @@ const RefusalCase refusal_cases[] = {
      },
      "material 0 has KHR_materials_volume attenuationColor that is not 3 numbers from 0 to 1",
      GltfForm::external_buffer},
+    // The value refused is quoted, of any sign; one that is no number is
+    // said to be none.
     {"an attenuation distance of 0",
      [](GltfFixture* f) {
          f->doc["materials"] = {
              {{"extensions", {{"KHR_materials_volume", {{"attenuationDistance", 0}}}}}}};
+     },
+     "material 0 has KHR_materials_volume attenuationDistance 0, not a number above 0",
+     GltfForm::external_buffer},
+    {"a negative attenuation distance",
+     [](GltfFixture* f) {
+         f->doc["materials"] = {
+             {{"extensions", {{"KHR_materials_volume", {{"attenuationDistance", -0.25}}}}}}};
+     },
+     "material 0 has KHR_materials_volume attenuationDistance -0.25, not a number above 0",
+     GltfForm::external_buffer},
+    {"an attenuation distance that is a string",
+     [](GltfFixture* f) {
+         f->doc["materials"] = {
+             {{"extensions", {{"KHR_materials_volume", {{"attenuationDistance", "far"}}}}}}};
      },
      "material 0 has KHR_materials_volume attenuationDistance that is not a number above 0",
      GltfForm::external_buffer},
@@ -548,8 +564,7 @@ const RefusalCase refusal_cases[] = {
          f->doc["materials"] = {
              {{"extensions", {{"KHR_materials_transmission", {{"transmissionFactor", 2}}}}}}};
      },
-     "material 0 has KHR_materials_transmission transmissionFactor that is not a number from 0 "
-     "to 1",
+     "material 0 has KHR_materials_transmission transmissionFactor 2, not a number from 0 to 1",
      GltfForm::external_buffer},
     {"a spot light's node of scale 0",
      [](GltfFixture* f) {

@@ -55,7 +55,7 @@ void check_scene(const Scene& scene) {
     auto check_camera = [](const Camera& c) {
         require(finite(c.position) && unit(c.forward) && unit(c.up) &&
                     std::fabs(dot(c.forward, c.up)) < 1e-9 &&
-                    (c.orthographic ? c.xmag > 0.0 && std::isfinite(c.xmag) && c.ymag > 0.0 &&
+                    (c.orthographic ? c.xmag != 0.0 && std::isfinite(c.xmag) && c.ymag != 0.0 &&
                                           std::isfinite(c.ymag)
                                     : c.yfov > 0.0 && c.yfov < 3.15),
                 "the camera is out of range");

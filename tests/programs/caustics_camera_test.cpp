@@ -141,6 +141,7 @@ TEST(CausticsCamera, SizeForACameraOfEachShape) {
         {4.0 / 3.0, false, 1, 1, 960, 720}, {16.0 / 9.0, false, 1, 1, 960, 540},
         {0.2, false, 1, 1, 819, 4096},      {0.0, false, 1, 1, 960, 540},
         {1000.0, false, 1, 1, 960, 16},     {0.0, true, 2, 1, 960, 480},
+        {0.0, true, -2, 1, 960, 480},       {0.0, true, 2, -1, 960, 480},
     };
     for (const auto& c : cases) {
         Camera camera;
