@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "caustics/power_of_two.h"
-#include "standin/photon_stream.h"
+#include "standin/photon_stream.h"  // mix64
 
 namespace {
 
@@ -27,16 +27,30 @@ int binary_exponent(double x) {
     return static_cast<int>(bits >> 52) - 1022;
 }
 
-// A draw in [0, 1) fixed by the photon's position and the channel. Rounding
-// up with the chance of the fraction left over makes the stored power right
-// on average: rounding to the nearest would bias every photon of one power
-// the same way, by up to 0.8 %.
-double dither(const float position[3], int channel) {
+// Draws in [0, 1), one for each channel, fixed by the photon's position.
+// Rounding up with the chance of the fraction left over makes the stored
+// power right on average: rounding to the nearest would bias every photon of
+// one power the same way, by up to 0.8 %. One hash gives all three, 21 bits
+// each: a finer draw would move the mean by less than 2^-21 of a step.
+constexpr int kDitherBits = 21;
+constexpr uint32_t kDitherMask = (uint32_t{1} << kDitherBits) - 1;
+constexpr double kDitherStep = 1.0 / (kDitherMask + 1.0);
+
+struct Dither {
+    double channel[3];
+};
+
+Dither dither(const float position[3]) {
     uint32_t bits[3];
     std::memcpy(bits, position, sizeof bits);
-    uint64_t state = mix64((static_cast<uint64_t>(bits[0]) << 32 | bits[1]) ^
-                           mix64(static_cast<uint64_t>(bits[2]) << 2 | channel));
-    return next_draw(&state);
+    const uint64_t hash = mix64((static_cast<uint64_t>(bits[0]) << 32 | bits[1]) ^
+                                static_cast<uint64_t>(bits[2]) * 0xD1B54A32D192ED03ull);
+    Dither d;
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t draw = static_cast<uint32_t>(hash >> (kDitherBits * c)) & kDitherMask;
+        d.channel[c] = static_cast<double>(draw) * kDitherStep;
+    }
+    return d;
 }
 
 uint32_t encode_power(Rgb power, const float position[3]) {
@@ -58,6 +72,7 @@ uint32_t encode_power(Rgb power, const float position[3]) {
         return 0;
     }
     int exponent = binary_exponent(largest);  // largest < 2^exponent
+    const Dither draws = dither(position);
     // Dithering can carry the largest to 2^kMantissaBits: one exponent more.
     for (;;) {
         const double scale = power_of_two(kMantissaBits - exponent);
@@ -66,7 +81,7 @@ uint32_t encode_power(Rgb power, const float position[3]) {
         for (int c = 0; c < 3; ++c) {
             // Truncation is the floor here, the sum being from 0 to 129: one
             // instruction where floor takes a sequence without SSE4.1.
-            const int m = static_cast<int>(std::fabs(channels[c]) * scale + dither(position, c));
+            const int m = static_cast<int>(std::fabs(channels[c]) * scale + draws.channel[c]);
             fits = fits && m <= kMaxMantissa;
             mantissas[c] = std::min(m, kMaxMantissa + 1);
             if (channels[c] < 0.0) {

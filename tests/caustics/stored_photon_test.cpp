@@ -57,25 +57,41 @@ TEST(StoredPhoton, NoPowerStaysNone) {
 // Photons of one power, as a point light through clear glass sends them,
 // must not all be rounded the same way. 1 + 1/128 lies half-way between two
 // mantissas: rounding to the nearest would be off by 0.8 % on every photon.
+// The draws come from the position: photons spread through space, and
+// photons on a table (one coordinate the same for all), crowded into a
+// focus a thousandth across, where positions differ in their last bits.
 TEST(StoredPhoton, PowerRightOnAverage) {
     const Rgb power{1.0 + 1.0 / 128.0, 0.3, 1.0e-3};
-    std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const struct {
+        const char* name;
+        Vec3 centre;
+        Vec3 spread;
+    } placements[] = {
+        {"in space", {0, 0, 0}, {1, 1, 1}},
+        {"on a table at z = 0", {0.3, -0.2, 0}, {0.5, 0.5, 0}},
+        {"in a focus on a table at y = 0.25", {0.1, 0.25, 0.4}, {1e-3, 0, 1e-3}},
+    };
     constexpr int kPhotons = 20000;
-    Rgb sum{0, 0, 0};
-    for (int i = 0; i < kPhotons; ++i) {
-        const Rgb back =
-            photon_power(store_photon({unit(rng), unit(rng), unit(rng)}, power, kUp, kUp));
-        sum.r += back.r;
-        sum.g += back.g;
-        sum.b += back.b;
+    for (const auto& placement : placements) {
+        std::mt19937_64 rng(5);
+        Rgb sum{0, 0, 0};
+        for (int i = 0; i < kPhotons; ++i) {
+            const Vec3 p = {placement.centre.x + placement.spread.x * unit(rng),
+                            placement.centre.y + placement.spread.y * unit(rng),
+                            placement.centre.z + placement.spread.z * unit(rng)};
+            const Rgb back = photon_power(store_photon(p, power, kUp, kUp));
+            sum.r += back.r;
+            sum.g += back.g;
+            sum.b += back.b;
+        }
+        // A step is 1/64 of red; the mean of 20000 dithered roundings is
+        // within a few 1/64 / sqrt(12 * 20000) of the truth.
+        const double tolerance = 4.0 * (power.r / 64.0) / std::sqrt(12.0 * kPhotons);
+        EXPECT_NEAR(sum.r / kPhotons, power.r, tolerance) << placement.name;
+        EXPECT_NEAR(sum.g / kPhotons, power.g, tolerance) << placement.name;
+        EXPECT_NEAR(sum.b / kPhotons, power.b, tolerance) << placement.name;
     }
-    // A step is 1/64 of red; the mean of 20000 dithered roundings is within
-    // a few 1/64 / sqrt(12 * 20000) of the truth.
-    const double tolerance = 4.0 * (power.r / 64.0) / std::sqrt(12.0 * kPhotons);
-    EXPECT_NEAR(sum.r / kPhotons, power.r, tolerance);
-    EXPECT_NEAR(sum.g / kPhotons, power.g, tolerance);
-    EXPECT_NEAR(sum.b / kPhotons, power.b, tolerance);
 }
 
 double angle_between(Vec3 a, Vec3 b) {
