@@ -2,10 +2,12 @@
 // The 3-D photon pass, measured: photons per second through each built-in
 // scene at 1 to 8 threads, traced by the library and, for the shader's share
 // of the pass, by the host-calls floor in its place (a plug-in that makes the
-// same host calls and no arithmetic of its own); and the heap each stored
-// photon takes once the photon map is built over it. What 8 threads of one
-// pass are measured against: 8 one-thread passes at once, each in a process
-// of its own, one to each processor the bench may run on (processes:8).
+// same host calls and no arithmetic of its own); the heap each stored
+// photon takes once the photon map is built over it; and the time the
+// hierarchy takes to build, over each scene and over a million triangles.
+// What 8 threads of one pass are measured against: 8 one-thread passes at
+// once, each in a process of its own, one to each processor the bench may
+// run on (processes:8).
 //
 //   irisfan-caustics-bench [--benchmark_filter=...] [--benchmark_min_time=...]
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include "caustics/gltf_loader.h"
 #include "caustics/photon_map.h"
 #include "caustics/photon_pass.h"
+#include "caustics/scene_bounds.h"
 #include "caustics/scene_glass.h"
 #include "standin/host_seam.h"
 #include "standin/shader_library.h"
@@ -195,6 +199,53 @@ void photon_map_memory(benchmark::State& state, const LoadedScene* loaded,
     state.counters["record_bytes"] = sizeof(StoredPhoton);
 }
 
+// Building the hierarchy over the triangles, and what it holds for each.
+void hierarchy(benchmark::State& state, const std::vector<Triangle>* triangles) {
+    Bvh bvh;
+    for (auto _ : state) {
+        bvh = build_bvh(*triangles);
+        benchmark::DoNotOptimize(bvh.nodes.data());
+    }
+    const double count = static_cast<double>(triangles->size());
+    state.counters["triangles"] = count;
+    state.counters["references_per_triangle"] = static_cast<double>(bvh.order.size()) / count;
+    state.counters["bytes_per_triangle"] =
+        static_cast<double>(bvh.nodes.size() * sizeof(BvhNode) +
+                            bvh.order.size() * (sizeof(uint32_t) + sizeof(TriangleCorners))) /
+        count;
+}
+
+// The scene's triangles repeated on a side x side grid, a step apart along x
+// and z, over one floor that spans them all: a million triangles from the
+// sphere's, large ones under small.
+std::vector<Triangle> tiled(const std::vector<Triangle>& triangles, int side) {
+    const Bounds3 box = box_of(triangles);
+    const double step = std::max(box.diagonal().x, box.diagonal().z);
+    std::vector<Triangle> tiles;
+    tiles.reserve(triangles.size() * side * side + 2);
+    for (int i = 0; i < side; ++i) {
+        for (int k = 0; k < side; ++k) {
+            for (Triangle t : triangles) {
+                for (Vec3& p : t.p) {
+                    p = p + Vec3{i * step, 0.0, k * step};
+                }
+                tiles.push_back(t);
+            }
+        }
+    }
+    const double y = box.lower.y, far = side * step;
+    const Vec3 a = box.lower + Vec3{0, 0, 0}, b = box.lower + Vec3{far, 0, 0},
+               c = box.lower + Vec3{far, 0, far}, d = box.lower + Vec3{0, 0, far};
+    Triangle floor = triangles[0];
+    floor.p[0] = {a.x, y, a.z};
+    floor.p[1] = {b.x, y, b.z};
+    floor.p[2] = {c.x, y, c.z};
+    tiles.push_back(floor);
+    floor.p[1] = {d.x, y, d.z};
+    tiles.push_back(floor);
+    return tiles;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +277,15 @@ int main(int argc, char** argv) {
                                      &scenes[i], &irisfan)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("hierarchy/" + name).c_str(), hierarchy,
+                                     &scenes[i].scene.triangles)
+            ->Unit(benchmark::kMillisecond);
+        if (name == "sphere") {
+            static const std::vector<Triangle> million = tiled(scenes[i].scene.triangles, 7);
+            benchmark::RegisterBenchmark("hierarchy/sphere_7x7", hierarchy, &million)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

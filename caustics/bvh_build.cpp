@@ -32,7 +32,7 @@ constexpr int kSahDepth = kBvhMaxDepth - 32;
 // area, and they stop once the references reach kMaxReferences times the
 // triangles, which bounds the tree's memory and the build's time.
 constexpr int kSpatialBins = 16;
-constexpr double kMinOverlap = 1e-5;
+constexpr double kMinOverlap = 1e-3;
 constexpr double kMaxReferences = 2.0;
 static_assert(kBins <= kSpatialBins, "one sweep serves both kinds of split");
 
