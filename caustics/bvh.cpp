@@ -1,66 +1,154 @@
 // SPDX-License-Identifier: Apache-2.0
-// Tracing rays through the hierarchy, nearest child first.
+// Tracing rays through the hierarchy, nearer children first, four boxes at a
+// time in single precision.
 #include "caustics/bvh.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "caustics/ray_triangle.h"
+#include "caustics/round_to_float.h"
 
 namespace {
 
-// A ray ready for box tests.
-struct BoxRay {
-    double origin[3];
-    double inverse[3];  // 1 / direction; infinite along an axis the ray does not move on
+// A ray ready for the four-wide box tests: each axis's values in all four
+// lanes.
+//
+// A box is left out only if no hit the triangle test accepts within it can
+// be lost, however the floats round. Let the true ray meet a point of the
+// box (rounded outwards, so it holds its triangles) at t; along each axis t
+// lies between the distances to the near and far sides. The computed
+// distance to a side, (side - origin) * inverse in floats, differs from the
+// true one by the origin's rounding to a float (at most 2^-24 |o| on the
+// axis, i.e. 2^-24 |o| / |d| in distance) and by relative roundings. So the
+// near side is measured from an origin moved forward along the axis, and the
+// far side from one moved back, by 2^-22 |o| (covering the origin's rounding
+// and the moved origin's own) plus `pad` times |d|. `pad` bounds how far
+// the triangle test's distance t' may lie from t: it is a weighted mean of
+// the corners' distances with weights of one sign, each rounded a few times
+// in doubles (2^-50 of the ray's reach across the scene, at most |o| + the
+// tree's reach on each axis, times the square root of 3); 2^-31 of the reach
+// leaves a margin of 2^19, which only a ray grazing a triangle's plane, its
+// weights wrong by their own size, may exceed. The near distances then err
+// low and the far ones high but for the relative roundings: the difference,
+// the inverse (from a double), the product, 3 2^-24 and a little. The
+// inverses are made 2^-20 smaller for the near sides and larger for the far
+// ones, which outweighs them: a near distance is at most t' (or below 0)
+// and a far one at least t' when t' > t_min >= 0; t_min and the best
+// distance are rounded outwards. So a box holding an accepted hit has its
+// entry at most its exit.
+//
+// Along an axis the ray does not move on, the inverse is infinite: a side
+// off the ray's plane gives an infinite distance of the right sign, the
+// moved origins widening the slab by 2^-22 |o| (a float origin keeps to its
+// side of a float side, as rounding keeps order); a side in the plane gives
+// 0 times infinity, a NaN, which the comparisons pass over.
+struct WideRay {
+    __m128 near_origin[3];
+    __m128 far_origin[3];
+    __m128 near_inverse[3];
+    __m128 far_inverse[3];
+    __m128 t_min;
 };
 
-BoxRay box_ray(const Ray& ray) {
-    return {{ray.origin.x, ray.origin.y, ray.origin.z},
-            {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z}};
+WideRay wide_ray(const Bvh& bvh, const Ray& ray, const double inverse[3], double t_min) {
+    const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const double d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const double reach = std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])}) + bvh.reach;
+    const double pad = reach * 0x1p-31;
+    WideRay wide;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double shift = std::fabs(o[axis]) * 0x1p-22 + pad * std::fabs(d[axis]);
+        // Forward is the inverse's sign: a signed zero's too.
+        const double forward = inverse[axis] < 0.0 ? -shift : shift;
+        wide.near_origin[axis] = _mm_set1_ps(static_cast<float>(o[axis] + forward));
+        wide.far_origin[axis] = _mm_set1_ps(static_cast<float>(o[axis] - forward));
+        wide.near_inverse[axis] = _mm_set1_ps(static_cast<float>(inverse[axis] * (1 - 0x1p-20)));
+        wide.far_inverse[axis] = _mm_set1_ps(static_cast<float>(inverse[axis] * (1 + 0x1p-20)));
+    }
+    wide.t_min = _mm_set1_ps(round_down(t_min));
+    return wide;
 }
 
 // The ray's octant: bit k set where it runs down axis k. Along each axis the
 // side of a box it meets first is the lower one unless it runs down the axis;
 // the traversal is made once for each octant, so that the sides are fixed
 // offsets into the node and not looked up for every box.
-int octant_of(const BoxRay& ray) {
-    return (ray.inverse[0] < 0.0 ? 1 : 0) | (ray.inverse[1] < 0.0 ? 2 : 0) |
-           (ray.inverse[2] < 0.0 ? 4 : 0);
+int octant_of(const double inverse[3]) {
+    return (inverse[0] < 0.0 ? 1 : 0) | (inverse[1] < 0.0 ? 2 : 0) | (inverse[2] < 0.0 ? 4 : 0);
 }
 
-// The distance along the ray to the node's side (0 lower, 1 upper) on an axis.
-inline double side_distance(const BvhNode& node, int side, const BoxRay& ray, int axis) {
-    return (static_cast<double>(node.box[side][axis]) - ray.origin[axis]) * ray.inverse[axis];
-}
-
-// Whether the ray meets the node's box within [t_min, t_max]. A box may be
-// flat and the triangle test rounds its distance its own way, so the test
-// allows a tiny relative slack: a hit on the box's face is never lost to
-// rounding, at the price of a rare needless visit. Along an axis the ray
-// does not move on, a side in the ray's own plane gives 0 times infinity, a
-// NaN that the comparisons pass over (the ray lies in the closed slab); a
-// side off it gives an infinite distance that rejects the box if the ray is
-// outside the slab.
+// Which of the node's four boxes the ray meets within [t_min, t_best]: bit
+// k for child k. MAXPS and MINPS give their second operand when either is a
+// NaN, so a NaN side distance leaves the running entry or exit as it was.
 template <int Octant>
-inline bool meets_box(const BvhNode& node, const BoxRay& ray, double t_min, double t_max) {
-    constexpr double kSlack = 1e-12;
+inline int met_children(const WideNode& node, const WideRay& ray, __m128 t_best, float entries[4]) {
     constexpr int down_x = Octant & 1, down_y = (Octant >> 1) & 1, down_z = (Octant >> 2) & 1;
-    const double near_x = side_distance(node, down_x, ray, 0);
-    const double near_y = side_distance(node, down_y, ray, 1);
-    const double near_z = side_distance(node, down_z, ray, 2);
-    const double far_x = side_distance(node, 1 - down_x, ray, 0);
-    const double far_y = side_distance(node, 1 - down_y, ray, 1);
-    const double far_z = side_distance(node, 1 - down_z, ray, 2);
-    double t0 = near_x > t_min ? near_x : t_min;
-    t0 = near_y > t0 ? near_y : t0;
-    t0 = near_z > t0 ? near_z : t0;
-    double t1 = far_x < t_max ? far_x : t_max;
-    t1 = far_y < t1 ? far_y : t1;
-    t1 = far_z < t1 ? far_z : t1;
-    return t0 <= t1 + std::fabs(t1) * kSlack;
+    const float* near_x = down_x ? node.upper[0] : node.lower[0];
+    const float* near_y = down_y ? node.upper[1] : node.lower[1];
+    const float* near_z = down_z ? node.upper[2] : node.lower[2];
+    const float* far_x = down_x ? node.lower[0] : node.upper[0];
+    const float* far_y = down_y ? node.lower[1] : node.upper[1];
+    const float* far_z = down_z ? node.lower[2] : node.upper[2];
+    const auto side = [](const float* sides, __m128 origin, __m128 inverse) {
+        return _mm_mul_ps(_mm_sub_ps(_mm_load_ps(sides), origin), inverse);
+    };
+    __m128 entry = _mm_max_ps(side(near_x, ray.near_origin[0], ray.near_inverse[0]), ray.t_min);
+    entry = _mm_max_ps(side(near_y, ray.near_origin[1], ray.near_inverse[1]), entry);
+    entry = _mm_max_ps(side(near_z, ray.near_origin[2], ray.near_inverse[2]), entry);
+    __m128 exit = _mm_min_ps(side(far_x, ray.far_origin[0], ray.far_inverse[0]), t_best);
+    exit = _mm_min_ps(side(far_y, ray.far_origin[1], ray.far_inverse[1]), exit);
+    exit = _mm_min_ps(side(far_z, ray.far_origin[2], ray.far_inverse[2]), exit);
+    _mm_store_ps(entries, entry);
+    return _mm_movemask_ps(_mm_cmple_ps(entry, exit));
 }
+
+// For each of a node's 8 ways its splits may run for the ray and each set of
+// children met: the nearest, visited next, and the others, pushed farthest
+// first so that they are popped nearest first (their lanes two bits each).
+struct Pushes {
+    uint8_t nearest;
+    uint8_t others;
+    uint8_t count;  // of the others
+};
+
+constexpr std::array<std::array<Pushes, 16>, 8> make_pushes() {
+    std::array<std::array<Pushes, 16>, 8> pushes{};
+    for (int flips = 0; flips < 8; ++flips) {
+        // The lanes nearest first: the pair on the upper split's near side,
+        // each pair in its own split's order.
+        int order[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const int pair = (k >> 1) ^ (flips & 1);
+            const int within = (k & 1) ^ ((flips >> (1 + pair)) & 1);
+            order[k] = 2 * pair + within;
+        }
+        for (int met = 1; met < 16; ++met) {
+            int nearest = -1, others = 0, count = 0;
+            for (int k = 3; k >= 0; --k) {
+                if ((met >> order[k]) & 1) {
+                    if (nearest >= 0) {
+                        others |= nearest << (2 * count);
+                        ++count;
+                    }
+                    nearest = order[k];
+                }
+            }
+            pushes[flips][met] = {static_cast<uint8_t>(nearest), static_cast<uint8_t>(others),
+                                  static_cast<uint8_t>(count)};
+        }
+    }
+    return pushes;
+}
+
+constexpr std::array<std::array<Pushes, 16>, 8> kPushes = make_pushes();
+
+// The lane visited first if its box is met, for each of the 8 ways.
+constexpr std::array<uint8_t, 8> kFirstLanes = {0, 2, 1, 2, 0, 3, 1, 3};
 
 // The least double above a finite x, from its bits: the next pattern away
 // from zero above it, towards zero below.
@@ -75,59 +163,88 @@ double next_up(double x) {
     return x;
 }
 
-// Walks the hierarchy nearer child first. With `first_only`, stops at the
+// A wide node's levels are half the binary tree's, and each pushes at most
+// three; three are written at a time.
+constexpr int kStackSize = 3 * (kBvhMaxDepth / 2 + 1) + 3;
+
+// Walks the hierarchy nearer children first. With `first_only`, stops at the
 // first hit found; otherwise keeps the nearest, the lower triangle index
 // winning a tie, so that the answer does not depend on the tree's shape.
 template <int Octant>
-bool traverse(const Bvh& bvh, const BoxRay& box, const Ray& ray, double t_min, double t_max,
-              bool first_only, Hit* hit) {
-    const TriangleRay along = triangle_ray(ray);
+bool traverse(const Bvh& bvh, const WideRay& wide, const TriangleRay& along, double t_min,
+              double t_max, bool first_only, Hit* hit) {
     bool found = false;
+    TriangleHit best{};
+    uint32_t best_triangle = 0;
     double t_best = t_max;
     // Once a hit is found, a candidate as near as it may still win on index.
     double limit = t_max;
-    uint32_t stack[kBvhMaxDepth + 1];
+    // A tie at t_best may still win on index, hence the closed range.
+    float t_best_float = round_up(t_max);
+    // Each waiting node with its box's entry: one the best hit has come
+    // nearer than is dropped when popped.
+    uint32_t stack[kStackSize];
+    float stack_entry[kStackSize];
     int top = 0;
-    uint32_t index = 0;
+    uint32_t ref = bvh.root;
     for (;;) {
-        const BvhNode& node = bvh.nodes[index];
-        // A tie at t_best may still win on index, hence the closed range.
-        if (!meets_box<Octant>(node, box, t_min, t_best)) {
+        if (!(ref & kWideLeaf)) {
+            const WideNode& node = bvh.wide[ref];
+            alignas(16) float entries[4];
+            const int met = met_children<Octant>(node, wide, _mm_set1_ps(t_best_float), entries);
+            if (met != 0) {
+                const uint32_t way = (node.flips >> (3 * Octant)) & 7;
+                const Pushes push = kPushes[way][met];
+                const uint32_t others = push.others;
+                stack[top] = node.child[others & 3];
+                stack[top + 1] = node.child[(others >> 2) & 3];
+                stack[top + 2] = node.child[others >> 4];
+                stack_entry[top] = entries[others & 3];
+                stack_entry[top + 1] = entries[(others >> 2) & 3];
+                stack_entry[top + 2] = entries[others >> 4];
+                top += push.count;
+                // A branch, not a lookup, when the first lane is met: the
+                // next node is then loaded while this one's boxes are tested.
+                const uint32_t first = kFirstLanes[way];
+                ref = node.child[__builtin_expect((met >> first) & 1, 1) ? first : push.nearest];
+                continue;
+            }
+        } else {
+            const uint32_t first = (ref & ~kWideLeaf) >> kWideLeafCountBits;
+            const uint32_t end = first + (ref & ((1u << kWideLeafCountBits) - 1));
+            for (uint32_t i = first; i < end; ++i) {
+                TriangleHit candidate;
+                if (!meet_triangle(bvh.corners[i], along, t_min, limit, &candidate)) {
+                    continue;
+                }
+                const uint32_t t = bvh.order[i];
+                if (found && candidate.distance == t_best && t > best_triangle) {
+                    continue;
+                }
+                best = candidate;
+                best_triangle = t;
+                t_best = candidate.distance;
+                limit = next_up(t_best);
+                t_best_float = round_up(t_best);
+                found = true;
+                if (first_only) {
+                    top = 0;
+                    break;
+                }
+            }
+        }
+        do {
             if (top == 0) {
-                break;
+                goto done;
             }
-            index = stack[--top];
-            continue;
-        }
-        if (node.count == 0) {
-            // The child on the side the ray comes from first; the other waits.
-            const bool down = (Octant >> node.axis) & 1;
-            stack[top++] = down ? index + 1 : node.first;
-            index = down ? node.first : index + 1;
-            continue;
-        }
-        for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-            Hit candidate;
-            if (!intersect_triangle(bvh.corners[i], along, t_min, limit, &candidate)) {
-                continue;
-            }
-            const uint32_t t = bvh.order[i];
-            if (found && candidate.distance == t_best && t > hit->triangle) {
-                continue;
-            }
-            candidate.triangle = t;
-            *hit = candidate;
-            t_best = candidate.distance;
-            limit = next_up(t_best);
-            found = true;
-            if (first_only) {
-                return true;
-            }
-        }
-        if (top == 0) {
-            break;
-        }
-        index = stack[--top];
+            --top;
+        } while (stack_entry[top] > t_best_float);
+        ref = stack[top];
+    }
+done:
+    if (found) {
+        finish_hit(best, hit);
+        hit->triangle = best_triangle;
     }
     return found;
 }
@@ -138,11 +255,13 @@ bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool f
     if (bvh.nodes.empty()) {
         return false;
     }
-    using Walk = bool (*)(const Bvh&, const BoxRay&, const Ray&, double, double, bool, Hit*);
+    using Walk =
+        bool (*)(const Bvh&, const WideRay&, const TriangleRay&, double, double, bool, Hit*);
     static constexpr Walk kWalks[8] = {traverse<0>, traverse<1>, traverse<2>, traverse<3>,
                                        traverse<4>, traverse<5>, traverse<6>, traverse<7>};
-    const BoxRay box = box_ray(ray);
-    return kWalks[octant_of(box)](bvh, box, ray, t_min, t_max, first_only, hit);
+    const double inverse[3] = {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z};
+    return kWalks[octant_of(inverse)](bvh, wide_ray(bvh, ray, inverse, t_min),
+                                      triangle_ray(ray, inverse), t_min, t_max, first_only, hit);
 }
 
 }  // namespace

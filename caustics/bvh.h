@@ -38,20 +38,50 @@ struct TriangleCorners {
 // No path from the root is longer: the traversal's stack holds this many.
 constexpr int kBvhMaxDepth = 96;
 
+// Two levels of the tree in one node, as the traversal reads it: up to four
+// children whose boxes it tests at once, each side of each axis for the four
+// in a row of floats. 128 bytes, two cache lines.
+struct alignas(64) WideNode {
+    float lower[3][4];  // [axis][child]; an unused child's box is empty (+inf to -inf)
+    float upper[3][4];
+    uint32_t child[4];  // a wide node's index, or a leaf (kWideLeaf set, see wide_leaf)
+    // For each of the ray's eight octants, 3 bits: which way each of the two
+    // levels' splits runs for it (bit 0 the upper split, 1 and 2 the lower
+    // ones), so that the children are visited nearer first without a sort.
+    uint32_t flips;
+    uint32_t unused[3];
+};
+
+// A leaf as a child reference: its first entry in Bvh::order, and its count.
+constexpr uint32_t kWideLeaf = 0x80000000u;
+constexpr int kWideLeafCountBits = 4;
+inline uint32_t wide_leaf(uint32_t first, uint32_t count) {
+    return kWideLeaf | first << kWideLeafCountBits | count;
+}
+
 struct Bvh {
     std::vector<BvhNode> nodes;   // the root first
     std::vector<uint32_t> order;  // triangle indices, leaf by leaf
     // The corners of each triangle in `order`, side by side as a leaf reads
     // them: a leaf's tests touch one run of memory, not the scene's records.
     std::vector<TriangleCorners> corners;
+    // The same tree two levels to a node, the root first (none when the
+    // root is a leaf), and where the traversal starts.
+    std::vector<WideNode> wide;
+    uint32_t root = 0;
+    // The largest magnitude of any coordinate in the tree's boxes.
+    double reach = 0.0;
 };
 
 Bvh build_bvh(const std::vector<Triangle>& triangles);
 
-// The nearest hit with distance in (t_min, t_max), if any.
+// Lays out the binary tree in `nodes` as `wide`, `root` and `reach`.
+void lay_out_wide(Bvh* bvh);
+
+// The nearest hit with distance in (t_min, t_max), if any; t_min >= 0.
 bool nearest_hit(const Bvh& bvh, const Ray& ray, double t_min, double t_max, Hit* hit);
 
-// Whether anything lies along the ray with distance in (t_min, t_max).
+// Whether anything lies along the ray with distance in (t_min, t_max); t_min >= 0.
 bool any_hit(const Bvh& bvh, const Ray& ray, double t_min, double t_max);
 
 // The triangle's unit normal, by the winding of its corners.

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "caustics/bounds3.h"
 #include "caustics/bvh.h"
 #include "caustics/ray_triangle.h"
+#include "caustics/round_to_float.h"
 
 namespace {
 
@@ -35,28 +35,6 @@ constexpr int kSpatialBins = 16;
 constexpr double kMinOverlap = 1e-3;
 constexpr double kMaxReferences = 2.0;
 static_assert(kBins <= kSpatialBins, "one sweep serves both kinds of split");
-
-// The float next to a finite f, above it or below, from its bits.
-float next_float(float f, bool above) {
-    if (f == 0.0f) {
-        return above ? 0x1p-149f : -0x1p-149f;
-    }
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    bits = (f > 0.0f) == above ? bits + 1 : bits - 1;
-    std::memcpy(&f, &bits, sizeof bits);
-    return f;
-}
-
-// The box's corners as floats that still hold it: rounded outwards.
-float round_down(double x) {
-    const float f = static_cast<float>(x);
-    return static_cast<double>(f) > x ? next_float(f, false) : f;
-}
-float round_up(double x) {
-    const float f = static_cast<float>(x);
-    return static_cast<double>(f) < x ? next_float(f, true) : f;
-}
 
 Bounds3 intersection(const Bounds3& a, const Bounds3& b) {
     Bounds3 box;
@@ -248,6 +226,7 @@ uint32_t Builder::build(std::vector<Reference> references, int depth) {
     const uint32_t index = static_cast<uint32_t>(bvh.nodes.size());
     BvhNode node{};
     for (int axis = 0; axis < 3; ++axis) {
+        // The box's corners as floats that still hold it: rounded outwards.
         node.box[0][axis] = round_down(box.lower[axis]);
         node.box[1][axis] = round_up(box.upper[axis]);
     }
@@ -383,5 +362,6 @@ Bvh build_bvh(const std::vector<Triangle>& triangles) {
     for (const uint32_t t : builder.bvh.order) {
         builder.bvh.corners.push_back(triangle_corners(triangles[t]));
     }
+    lay_out_wide(&builder.bvh);
     return std::move(builder.bvh);
 }

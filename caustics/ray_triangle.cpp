@@ -4,6 +4,11 @@
 #include <cmath>
 
 TriangleRay triangle_ray(const Ray& ray) {
+    const double inverse[3] = {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z};
+    return triangle_ray(ray, inverse);
+}
+
+TriangleRay triangle_ray(const Ray& ray, const double inverse[3]) {
     const Vec3 d = ray.direction;
     const double ad[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
     const int kz = ad[0] > ad[1] ? (ad[0] > ad[2] ? 0 : 2) : (ad[1] > ad[2] ? 1 : 2);
@@ -16,13 +21,23 @@ TriangleRay triangle_ray(const Ray& ray) {
         ky = swap;
     }
     const double dz = d[kz];
-    return {
-        {ray.origin.x, ray.origin.y, ray.origin.z}, kx, ky, kz, d[kx] / dz, d[ky] / dz, 1.0 / dz};
+    return {{ray.origin.x, ray.origin.y, ray.origin.z},
+            kx,
+            ky,
+            kz,
+            d[kx] / dz,
+            d[ky] / dz,
+            inverse[kz]};
 }
 
 bool intersect_triangle(const Triangle& triangle, const Ray& ray, double t_min, double t_max,
                         Hit* hit) {
-    return intersect_triangle(triangle_corners(triangle), triangle_ray(ray), t_min, t_max, hit);
+    TriangleHit found;
+    if (!meet_triangle(triangle_corners(triangle), triangle_ray(ray), t_min, t_max, &found)) {
+        return false;
+    }
+    finish_hit(found, hit);
+    return true;
 }
 
 TriangleCorners triangle_corners(const Triangle& triangle) {

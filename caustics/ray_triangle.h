@@ -14,11 +14,30 @@ struct TriangleRay {
 };
 
 TriangleRay triangle_ray(const Ray& ray);
+// The same, given the ray's 1 / direction on each axis (1 / its main
+// component is one of them: not divided again).
+TriangleRay triangle_ray(const Ray& ray, const double inverse[3]);
+
+// Where the ray meets a triangle, as far as choosing the nearest needs: the
+// distance, and twice the signed areas that give the barycentric weights,
+// divided out only for the hit that is kept.
+struct TriangleHit {
+    double distance;
+    double v, w;  // opposite corners 1 and 2
+    double det;   // the sum of all three
+};
+
+// The weights of a triangle hit, into `hit` beside its distance.
+inline void finish_hit(const TriangleHit& found, Hit* hit) {
+    hit->distance = found.distance;
+    hit->u = found.v / found.det;
+    hit->v = found.w / found.det;
+}
 
 // Whether the ray meets the triangle (either face) at a distance in
-// (t_min, t_max); if so fills `hit` (its triangle index is left to the
-// caller). Watertight: a ray through an edge or corner that triangles share
-// meets at least one of them, so no photon slips through a closed mesh.
+// (t_min, t_max); if so fills `hit`. Watertight: a ray through an edge or
+// corner that triangles share meets at least one of them, so no photon slips
+// through a closed mesh.
 //
 // The ray is turned into +z by a permutation and a shear; the corners are
 // then tested by the signs of 2-D edge functions about the origin, which
@@ -26,9 +45,9 @@ TriangleRay triangle_ray(const Ray& ray);
 // edge is never missed by both. Everything is in double precision. Always
 // inline: the hierarchy runs it for every candidate triangle of every ray,
 // and the compiler left it out of line, a call per test.
-__attribute__((always_inline)) inline bool intersect_triangle(const TriangleCorners& triangle,
-                                                              const TriangleRay& ray, double t_min,
-                                                              double t_max, Hit* hit) {
+__attribute__((always_inline)) inline bool meet_triangle(const TriangleCorners& triangle,
+                                                         const TriangleRay& ray, double t_min,
+                                                         double t_max, TriangleHit* hit) {
     const int kx = ray.kx, ky = ray.ky, kz = ray.kz;
     const double* a = triangle.p[0];
     const double* b = triangle.p[1];
@@ -60,13 +79,12 @@ __attribute__((always_inline)) inline bool intersect_triangle(const TriangleCorn
     if (!(t > t_min && t < t_max)) {
         return false;
     }
-    hit->distance = t;
-    hit->u = v / det;
-    hit->v = w / det;
+    *hit = {t, v, w, det};
     return true;
 }
 
-// The same for one triangle of the scene and one ray.
+// The same for one triangle of the scene and one ray, the weights divided
+// out (the triangle index is left to the caller).
 bool intersect_triangle(const Triangle& triangle, const Ray& ray, double t_min, double t_max,
                         Hit* hit);
 

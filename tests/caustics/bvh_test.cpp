@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "caustics/bvh.h"
@@ -74,6 +75,20 @@ std::vector<Ray> random_rays(std::mt19937_64* rng, const std::vector<Triangle>& 
         rays.push_back({origin, normalize(target - origin)});
     }
     return rays;
+}
+
+// Two triangles in each square of a grid of (n + 1) x (n + 1) corners, row
+// by row.
+std::vector<Triangle> grid_mesh(const std::vector<Vec3>& corners, int n) {
+    const auto corner = [&](int i, int j) { return corners[j * (n + 1) + i]; };
+    std::vector<Triangle> triangles;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            triangles.push_back(triangle(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)));
+            triangles.push_back(triangle(corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)));
+        }
+    }
+    return triangles;
 }
 
 bool same_hit(const Hit& a, const Hit& b) {
@@ -284,6 +299,155 @@ TEST(Bvh, EveryPointOfATriangleLiesInALeafThatHoldsIt) {
     EXPECT_EQ(lost, 0) << "of " << points << " points";
 }
 
+// Where single-precision boxes round: a scene far from the world's centre
+// met from beside it, and a scene at the centre met from far away. Origins
+// are rounded to floats with errors far above the scene's triangles' sizes
+// unless the box test bounds them.
+TEST(Bvh, FarFromTheCentreAsTestingEveryTriangle) {
+    struct Case {
+        Vec3 scene_at;  // where the unit cube of triangles is moved
+        double from;    // how far from it the rays start
+        int min_hits;   // of 3000 rays, unbounded and within 1.5 times `from`
+    };
+    const Case cases[] = {
+        {{1e4, -2e4, 3e4}, 1.5, 4000},        {{-3e6, 1e6, 2e5}, 1.5, 4000},
+        {{0.5e7, 0.5e7, -0.5e7}, 20.0, 3000}, {{0, 0, 0}, 1e5, 3000},
+        {{1e3, 1e3, 1e3}, 3e6, 3000},
+    };
+    for (const Case& c : cases) {
+        std::mt19937_64 rng(41);
+        std::vector<Triangle> triangles = random_triangles(&rng, 1000);
+        for (Triangle& t : triangles) {
+            for (Vec3& p : t.p) {
+                p = p + c.scene_at;
+            }
+        }
+        const Bvh bvh = build_bvh(triangles);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<Ray> rays;
+        for (int i = 0; i < 3000; ++i) {
+            const Vec3 centre = c.scene_at + Vec3{0.5, 0.5, 0.5};
+            const Vec3 origin = centre + normalize(Vec3{unit(rng), unit(rng), unit(rng)}) * c.from;
+            const Vec3 target = i % 2 == 0 ? triangles[rng() % triangles.size()].p[1]
+                                           : centre + Vec3{unit(rng), unit(rng), unit(rng)} * 0.5;
+            rays.push_back({origin, normalize(target - origin)});
+        }
+        SCOPED_TRACE("scene at " + std::to_string(c.scene_at.x) + ", rays from " +
+                     std::to_string(c.from));
+        int hits = 0;
+        compare_with_every_triangle(bvh, triangles, rays, c.from * 1.5, &hits);
+        EXPECT_GT(hits, c.min_hits);
+    }
+}
+
+// Rays lying in the planes of boxes' faces: triangles on a grid of exact
+// floats, so that their boxes' sides are their corners' coordinates, and
+// rays that start in a corner's plane and keep to it (that direction's
+// component +0 or -0), aimed at the corner and along the triangles' edges.
+TEST(Bvh, RaysInTheFacePlanesOfBoxes) {
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<int> grid(0, 64);
+    const auto on_grid = [&] { return Vec3{grid(rng) / 64.0, grid(rng) / 64.0, grid(rng) / 64.0}; };
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 600; ++i) {
+        const Vec3 a = on_grid();
+        Vec3 b = on_grid(), c = on_grid();
+        // Small ones too, and some flat in an axis plane.
+        if (i % 2 == 0) {
+            b = a + (b - a) * 0.125;
+            c = a + (c - a) * 0.125;
+        }
+        if (i % 5 == 0) {
+            b[i % 3] = c[i % 3] = a[i % 3];
+        }
+        triangles.push_back(triangle(a, b, c));
+    }
+    const Bvh bvh = build_bvh(triangles);
+    std::uniform_real_distribution<double> unit(-1.0, 2.0);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 6000; ++i) {
+        const Triangle& t = triangles[rng() % triangles.size()];
+        const Vec3 corner = t.p[i % 3];
+        const int axis = (i / 3) % 3;
+        Vec3 origin{unit(rng), unit(rng), unit(rng)};
+        origin[axis] = corner[axis];
+        // At the corner, or along the edge to the next corner if it lies in
+        // the plane too.
+        Vec3 target = corner;
+        const Vec3 next = t.p[(i + 1) % 3];
+        if (next[axis] == corner[axis] && i % 2 == 0) {
+            target = corner + (next - corner) * 0.5;
+        }
+        Vec3 direction = normalize(target - origin);
+        direction[axis] = (i / 9) % 2 == 0 ? 0.0 : -0.0;
+        rays.push_back({origin, direction});
+    }
+    int hits = 0;
+    compare_with_every_triangle(bvh, triangles, rays, 1.5, &hits);
+    EXPECT_GT(hits, 4000);
+}
+
+// Rays through the edges and corners that a mesh's triangles share: the
+// nearest of the two or more triangles there, each time the same one.
+TEST(Bvh, RaysThroughSharedEdgesAsTestingEveryTriangle) {
+    constexpr int n = 12;
+    std::mt19937_64 rng(9);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Vec3> corners;
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            corners.push_back({(i + jitter(rng)) / n, (j + jitter(rng)) / n, 0.2 * jitter(rng)});
+        }
+    }
+    const auto corner = [&](int i, int j) { return corners[j * (n + 1) + i]; };
+    const std::vector<Triangle> triangles = grid_mesh(corners, n);
+    const Bvh bvh = build_bvh(triangles);
+    std::vector<Ray> rays;
+    for (int j = 1; j < n; ++j) {
+        for (int i = 1; i < n; ++i) {
+            const Vec3 c = corner(i, j);
+            for (const Vec3 to : {corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1)}) {
+                for (int k = 0; k < 12; ++k) {
+                    const Vec3 target = c + (to - c) * (k == 0 ? 0.0 : unit(rng));
+                    const Vec3 origin{unit(rng) * 2 - 0.5, unit(rng) * 2 - 0.5,
+                                      k % 2 == 0 ? 2.0 + unit(rng) : -1.0 - unit(rng)};
+                    rays.push_back({origin, normalize(target - origin)});
+                }
+            }
+        }
+    }
+    int hits = 0;
+    compare_with_every_triangle(bvh, triangles, rays, 1e30, &hits);
+    // Nearly all of them hit (counted for both ranges): a ray grazing a fold
+    // may rightly pass.
+    EXPECT_GT(hits, 2 * 0.99 * rays.size());
+}
+
+// A leaf of more triangles than a wide node's child reference holds (the
+// builder makes none so long) is laid out as a node of leaves and still
+// finds every hit.
+TEST(Bvh, LongLeafLaidOutAsNodesOfLeaves) {
+    std::mt19937_64 rng(31);
+    const std::vector<Triangle> triangles = random_triangles(&rng, 150);
+    Bvh bvh = build_bvh(triangles);
+    BvhNode root = bvh.nodes[0];
+    root.count = static_cast<uint16_t>(triangles.size());
+    root.first = 0;
+    bvh.nodes.assign(1, root);
+    bvh.order.clear();
+    bvh.corners.clear();
+    for (uint32_t t = 0; t < triangles.size(); ++t) {
+        bvh.order.push_back(t);
+        bvh.corners.push_back(triangle_corners(triangles[t]));
+    }
+    lay_out_wide(&bvh);
+    ASSERT_FALSE(bvh.wide.empty());
+    int hits = 0;
+    compare_with_every_triangle(bvh, triangles, random_rays(&rng, triangles, 2000), 1.5, &hits);
+    EXPECT_GT(hits, 1500);
+}
+
 TEST(Bvh, NoTrianglesNoHit) {
     const std::vector<Triangle> none;
     const Bvh bvh = build_bvh(none);
@@ -315,14 +479,7 @@ TEST(RayTriangle, NoCracksWhereTrianglesMeet) {
             }
         }
         const auto corner = [&](int i, int j) { return corners[j * (n + 1) + i]; };
-        std::vector<Triangle> triangles;
-        for (int j = 0; j < n; ++j) {
-            for (int i = 0; i < n; ++i) {
-                triangles.push_back(triangle(corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)));
-                triangles.push_back(triangle(corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)));
-            }
-        }
-        const Bvh bvh = build_bvh(triangles);
+        const Bvh bvh = build_bvh(grid_mesh(corners, n));
         int misses = 0, rays = 0;
         for (int j = 1; j < n; ++j) {
             for (int i = 1; i < n; ++i) {
@@ -366,7 +523,8 @@ TEST(RayTriangle, DistanceAndWeightsOnEitherFace) {
         {{{0.25, 0.5, 2}, {0, 0, -1}}, 0, 1.5, false, 0, 0, 0},             // past t_max
         {{{0.75, 0.5, 2}, {0, 0, -1}}, 0, 10, false, 0, 0, 0},              // beside it
         {{{0.25, 0.5, 0}, {1, 0, 0}}, -10, 10, false, 0, 0, 0},             // edge-on
-        {{{0.0, 0.0, 1}, {0.6, 0.0, -0.8}}, 0, 10, true, 1.25, 0.75, 0.0},  // slanted, on an edge
+        {{{0.0, 0.0, 1}, {0.6, 0.0, -0.8}}, 0, 10, true, 1.25, 0.75, 0.0},  // slanted, on an
+                                                                            // edge
     };
     for (const Case& c : cases) {
         Hit hit;
