@@ -41,6 +41,13 @@ double Light::cone_falloff(Vec3 towards) const {
     if (!(spread > 0.0)) {
         return from_edge > 0.0 ? 1.0 : 0.0;
     }
+    // Past either end of the ramp, its value without the division.
+    if (from_edge >= spread) {
+        return 1.0;
+    }
+    if (from_edge <= 0.0) {
+        return 0.0;
+    }
     const double ramp = std::clamp(from_edge / spread, 0.0, 1.0);
     return ramp * ramp;
 }
@@ -54,7 +61,11 @@ double Light::range_falloff(double distance) const {
 }
 
 double Light::landing_falloff(Vec3 point) const {
-    return kind == LightKind::directional ? 1.0 : range_falloff(length(point - position));
+    // With no range, no distance to take (its root costs more than the rest).
+    if (kind == LightKind::directional || !(range > 0.0)) {
+        return 1.0;
+    }
+    return range_falloff(length(point - position));
 }
 
 bool Light::arrival(Vec3 point, Vec3 shadow_start, LightArrival* arrival) const {

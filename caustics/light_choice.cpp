@@ -17,13 +17,15 @@ LightChoice choose_among(const Scene& scene, const Sphere& glass, const Sphere& 
     return choice;
 }
 
-const Emitter& choose_light(const LightChoice& choice, double u, double* chance) {
+size_t choose_light(const LightChoice& choice, double u) {
     const double total = choice.cumulative.back();
-    const size_t k =
-        std::min<size_t>(static_cast<size_t>(std::upper_bound(choice.cumulative.begin(),
-                                                              choice.cumulative.end(), u * total) -
-                                             choice.cumulative.begin()),
-                         choice.emitters.size() - 1);
-    *chance = choice.emitters[k].weight / total;
-    return choice.emitters[k];
+    return std::min<size_t>(
+        static_cast<size_t>(
+            std::upper_bound(choice.cumulative.begin(), choice.cumulative.end(), u * total) -
+            choice.cumulative.begin()),
+        choice.emitters.size() - 1);
+}
+
+double light_chance(const LightChoice& choice, size_t k) {
+    return choice.emitters[k].weight / choice.cumulative.back();
 }

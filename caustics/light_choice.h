@@ -3,6 +3,7 @@
 // photon, chosen with a chance in proportion to the power it sends there.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "caustics/light.h"
@@ -17,6 +18,7 @@ struct LightChoice {
 // emitter when none sends it anything.
 LightChoice choose_among(const Scene& scene, const Sphere& glass, const Sphere& all);
 
-// The emitter at draw u in [0, 1), and the chance it had. `choice` has an
-// emitter.
-const Emitter& choose_light(const LightChoice& choice, double u, double* chance);
+// The index of the emitter at draw u in [0, 1). `choice` has an emitter.
+size_t choose_light(const LightChoice& choice, double u);
+// The chance that emitter k is chosen.
+double light_chance(const LightChoice& choice, size_t k);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "caustics/caustics_host.h"
 #include "caustics/parallel_items.h"
@@ -35,16 +36,27 @@ void trace_chunk(const RenderContext& context, const PhotonPassSettings& setting
     const uint64_t end = std::min(settings.photons, begin + kChunk);
     const double photons = static_cast<double>(settings.photons);
     GlassFilter filter;  // the spectral photons', kept over the chunk
+    const LightChoice& lights = context.lights;
+    // A photon's share of its light's power: 1/N over the chance of its light.
+    std::vector<double> shares;
+    for (size_t k = 0; k < lights.emitters.size(); ++k) {
+        shares.push_back(1.0 / (photons * light_chance(lights, k)));
+    }
+    // With one light, the draw that chooses it decides nothing.
+    const bool one_light = lights.emitters.size() == 1;
     for (uint64_t i = begin; i < end; ++i) {
         uint64_t stream = photon_stream(settings.seed, i);
-        double chance;
-        const Emitter& emitter = choose_light(context.lights, next_draw(&stream), &chance);
+        size_t light = 0;
+        if (one_light) {
+            skip_draw(&stream);
+        } else {
+            light = choose_light(lights, next_draw(&stream));
+        }
+        const Emitter& emitter = lights.emitters[light];
         const double u = next_draw(&stream);
         const double v = next_draw(&stream);
         EmittedPhoton photon = emitter.light->emit(emitter, u, v);
-        // Its share: 1/N of the light's power over the chance of its light.
-        const double share = 1.0 / (photons * chance);
-        photon.power = photon.power * share;
+        photon.power = photon.power * shares[light];
         const double position = stratified_draw(i, next_draw(&stream), settings.photons);
         const PhotonEnd photon_end =
             settings.spectral

@@ -18,10 +18,19 @@ inline uint64_t photon_stream(uint64_t seed, uint64_t index) {
     return mix64(mix64(seed) ^ (index * 0xD1B54A32D192ED03ull));
 }
 
+// How far a stream's state moves at each draw.
+constexpr uint64_t kDrawStep = 0x9E3779B97F4A7C15ull;
+
 // The next double of a stream, in [0, 1): 53 random bits.
 inline double next_draw(uint64_t* state) {
-    *state += 0x9E3779B97F4A7C15ull;
+    *state += kDrawStep;
     return static_cast<double>(mix64(*state) >> 11) * 0x1p-53;
+}
+
+// Steps past a draw whose value decides nothing: the draws after it are
+// those they would be had it been made.
+inline void skip_draw(uint64_t* state) {
+    *state += kDrawStep;
 }
 
 // Stratum `index` of `count`, at `u` in [0, 1) across it: (index + u) / count.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "glass/angle.h"
 #include "tests/caustics/gltf_fixture.h"
@@ -73,5 +74,33 @@ TEST(GltfSpot, RefusalNamesTheLightAndBothAngles) {
                                ", which are not 0 <= inner <= outer <= pi/2"),
                   std::string::npos)
             << message;
+    }
+}
+
+// Between the cones the share is the square of a ramp linear in the cosine,
+// 1 from the inner cone in and 0 from the outer one out, to the bit: across
+// the ramp, at both of its ends and a unit either side of them.
+TEST(GltfSpot, FalloffIsTheSquaredRampOfTheCosine) {
+    Light light;
+    light.kind = LightKind::spot;
+    light.cone = spot_cone(0.3, 0.6);
+    const double spread = light.cone.cos_inner - light.cone.cos_outer;
+    const auto ramp_squared = [&](double cosine) {
+        const double ramp =
+            std::fmin(std::fmax((cosine - light.cone.cos_outer) / spread, 0.0), 1.0);
+        return ramp * ramp;
+    };
+    std::vector<double> cosines = {1.0, 0.0, -1.0};
+    for (const double edge : {light.cone.cos_inner, light.cone.cos_outer}) {
+        cosines.insert(cosines.end(), {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 2.0)});
+    }
+    for (int k = 0; k <= 100; ++k) {
+        cosines.push_back(std::cos(0.2 + 0.5 * k / 100.0));
+    }
+    for (const double c : cosines) {
+        // A direction whose dot with the axis (0, 0, -1) is exactly c.
+        const Vec3 towards{std::sqrt(std::fmax(0.0, 1.0 - c * c)), 0.0, -c};
+        ASSERT_EQ(dot(light.direction, towards), c);
+        EXPECT_EQ(light.cone_falloff(towards), ramp_squared(c)) << c;
     }
 }
