@@ -64,8 +64,10 @@ int run(int argc, char** argv) {
     } else if (!line.gltf_file.empty()) {
         std::vector<MaterialGlass> materials;
         std::string error;
+        // A file refused is a run that failed, as irisfan-caustics has it:
+        // the command line was sound.
         if (!choose_gltf_materials(line, &materials, &error)) {
-            return report_failure(program, error, kExitBadInput);
+            return report_failure(program, error, kExitFailed);
         }
         out = format_materials(line.gltf_file, materials, line.format, line.show_fit);
     } else {

@@ -8,6 +8,7 @@
 
 #include "caustics/photon_pass.h"
 #include "caustics/render_memory.h"
+#include "programs/scene_run_options.h"
 
 namespace {
 
@@ -34,6 +35,33 @@ bool can_have(uint64_t first, uint64_t second) {
     return b != nullptr;
 }
 
+// Whether the render fits as a whole: its peak within the address space, and
+// its largest blocks ones the process can have.
+bool fits(int width, int height, uint64_t photons, bool reference) {
+    return render_peak_bytes(width, height, photons, reference) < kAddressSpace &&
+           can_have(photon_pass_largest_block(photons),
+                    render_largest_picture_block(width, height));
+}
+
+// What to change, of what can help: a smaller picture, if the smallest would
+// fit; fewer photons a pass, if one would.
+std::string what_to_give(int width, int height, uint64_t photons, bool reference) {
+    const int least = static_cast<int>(kSizeRange.least);
+    const bool smaller =
+        (width > least || height > least) && fits(least, least, photons, reference);
+    const bool fewer = photons > 1 && fits(width, height, 1, reference);
+    if (smaller && fewer) {
+        return "give a smaller --size, or fewer --photons and more --passes";
+    }
+    if (fewer) {
+        return "give fewer --photons, and more --passes for as many in all";
+    }
+    if (smaller) {
+        return "give a smaller --size";
+    }
+    return "give a smaller --size and fewer --photons, and more --passes";
+}
+
 }  // namespace
 
 bool render_fits(int width, int height, uint64_t photons, bool reference, std::string* message) {
@@ -47,17 +75,16 @@ bool render_fits(int width, int height, uint64_t photons, bool reference, std::s
                    "--passes for as many in all)";
         return false;
     }
-    const uint64_t peak = render_peak_bytes(width, height, photons, reference);
-    if (peak < kAddressSpace &&
-        can_have(photon_block, render_largest_picture_block(width, height))) {
+    if (fits(width, height, photons, reference)) {
         return true;
     }
+    const uint64_t peak = render_peak_bytes(width, height, photons, reference);
     *message = "--size " + std::to_string(width) + "x" + std::to_string(height) +
                (reference ? " with --reference" : "") + " and --photons " +
                std::to_string(photons) + ": the render needs " + megabytes(peak) +
                " of memory at its peak, " + megabytes(peak - photon_peak) +
                " of it for the picture and " + megabytes(photon_peak) +
-               " for a pass's photons, more than this 32-bit process can hold (give a smaller "
-               "--size, or fewer --photons and more --passes)";
+               " for a pass's photons, more than this 32-bit process can hold (" +
+               what_to_give(width, height, photons, reference) + ")";
     return false;
 }

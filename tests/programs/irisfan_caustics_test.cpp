@@ -212,12 +212,23 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
          "--photons 100000000: a pass of that many photons needs 4800 MB of memory at its peak, "
          "in one block of 2400 MB, more than this 32-bit process can hold (give fewer --photons, "
          "and more --passes for as many in all)"},
+        // Only what can help is suggested: fewer photons, when the picture
+        // alone is too large, cannot.
         {nullptr,
          {"--size", "4096x4096", "--reference", "--photons", "50000000"},
          "--size 4096x4096 with --reference and --photons 50000000: the render needs 7484 MB of "
          "memory at its peak, 5083 MB of it for the picture and 2400 MB for a pass's photons, "
-         "more than this 32-bit process can hold (give a smaller --size, or fewer --photons and "
-         "more --passes)"},
+         "more than this 32-bit process can hold (give a smaller --size)"},
+        {nullptr,
+         {"--size", "4096x4096", "--reference", "--photons", "1"},
+         "--size 4096x4096 with --reference and --photons 1: the render needs 5084 MB of memory "
+         "at its peak, 5083 MB of it for the picture and 0 MB for a pass's photons, more than "
+         "this 32-bit process can hold (give a smaller --size)"},
+        {nullptr,
+         {"--size", "4096x4096", "--photons", "50000000"},
+         "--size 4096x4096 and --photons 50000000: the render needs 4564 MB of memory at its "
+         "peak, 2164 MB of it for the picture and 2400 MB for a pass's photons, more than this "
+         "32-bit process can hold (give a smaller --size, or fewer --photons and more --passes)"},
         // The camera's points run out of room (where the rows traced on the
         // render's threads are joined).
         {"1200000",

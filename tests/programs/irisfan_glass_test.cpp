@@ -43,6 +43,7 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
     struct Case {
         std::vector<std::string> arguments;
         const char* message;  // a part of what stderr must say
+        int exit_code = 2;    // 2: the command line refused; 1: the file
     } cases[] = {
         // unknown glass, with a name it is a slip from, if there is one
         {{"crwn"}, "GLASS \"crwn\": unknown glass; did you mean crown? (--list shows them all)"},
@@ -100,9 +101,10 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
         {{}, "no glass given"},
         // a glTF file: one the loader refuses, one without glass, and --gltf
         // with another source of the glass
-        {{"--gltf", "missing.gltf"}, "missing.gltf"},
+        {{"--gltf", "missing.gltf"}, "missing.gltf: cannot be read", 1},
         {{"--gltf", kNoGlassFile},
-         "no-glass.gltf: no glass material (none has KHR_materials_transmission above 0)"},
+         "no-glass.gltf: no glass material (none has KHR_materials_transmission above 0)",
+         1},
         {{"--gltf", kNoGlassFile, "crown"}, "GLASS excludes --gltf"},
         // Either index may be named: CLI11 keeps an option's exclusions in a
         // set ordered by address, which a sanitized build lays out otherwise.
@@ -112,7 +114,7 @@ TEST(Command, BadInputGetsAClearMessageAndANonZeroExit) {
     for (const Case& c : cases) {
         const std::string label = ::testing::PrintToString(c.arguments);
         const CommandResult run = glass(c.arguments);
-        EXPECT_EQ(run.exit_code, 2) << label;
+        EXPECT_EQ(run.exit_code, c.exit_code) << label;
         EXPECT_EQ(run.out, "") << label;
         EXPECT_EQ(run.err.rfind("irisfan-glass: ", 0), 0u) << label << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << label << ": " << run.err;
@@ -140,10 +142,52 @@ TEST(Command, GltfReadsTheMaterialsAlone) {
     EXPECT_NE(run.out.find("window"), std::string::npos) << run.out;
     f.doc["asset"]["version"] = "1.0";
     const CommandResult old = glass({"--gltf", write_fixture(f, folder, "old", GltfForm::binary)});
-    EXPECT_EQ(old.exit_code, 2);
+    EXPECT_EQ(old.exit_code, 1);
     EXPECT_NE(old.err.find("old.glb: has asset.version \"1.0\": it is not a glTF 2.0 file"),
               std::string::npos)
         << old.err;
+    remove_folder(folder);
+}
+
+// A file whose glass cannot be given is refused as irisfan-caustics refuses
+// the same file: naming it and why, with exit status 1, the command line
+// being sound.
+TEST(Command, RefusesAGltfFileAsTheCausticsProgramDoes) {
+    const struct {
+        const char* name;
+        nlohmann::json extensions;  // the glass material's
+        const char* message;        // after the file's name, in both messages
+    } cases[] = {
+        {"an index no glass has",
+         {{"KHR_materials_transmission", {{"transmissionFactor", 1}}},
+          {"KHR_materials_ior", {{"ior", 3.9}}},
+          {"KHR_materials_dispersion", {{"dispersion", 20}}}},
+         "gltf: ior 3.9, dispersion 20 gives ior_magenta 7.19672, and an index must be from 1 to "
+         "4"},
+        {"a volume the loader refuses",
+         {{"KHR_materials_transmission", {{"transmissionFactor", 1}}},
+          {"KHR_materials_volume", {{"attenuationDistance", 0}}}},
+         "material 0 has KHR_materials_volume attenuationDistance 0, not a number above 0"},
+    };
+    const std::string folder = make_temporary_folder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GltfFixture f;
+        f.add_node(
+            {{"mesh", f.add_mesh(f.add_vec3_accessor({0, 0, 0, 1, 0, 0, 0, 1, 0}), -1, -1, 0)}});
+        f.doc["materials"] = {{{"name", "window"}, {"extensions", c.extensions}}};
+        const std::string file = write_fixture(f, folder, "window", GltfForm::external_buffer);
+        const CommandResult by_glass = glass({"--gltf", file});
+        const CommandResult by_caustics = run_command(
+            IRISFAN_CAUSTICS_PATH,
+            {file, "--photons", "1000", "--size", "32x18", "--out", folder + "/window.png"});
+        EXPECT_EQ(by_glass.exit_code, 1) << by_glass.err;
+        EXPECT_EQ(by_caustics.exit_code, 1) << by_caustics.err;
+        for (const CommandResult* run : {&by_glass, &by_caustics}) {
+            EXPECT_NE(run->err.find(": " + file + ": "), std::string::npos) << run->err;
+            EXPECT_NE(run->err.find(c.message), std::string::npos) << run->err;
+        }
+    }
     remove_folder(folder);
 }
 
