@@ -261,21 +261,20 @@ uint32_t Builder::build(std::vector<Reference> references, int depth) {
         if (count <= kMaxLeafTriangles) {
             return make_leaf();
         }
-        // All centres alike: halve the set as it stands.
-        split = Split{};
+        split = Split{};  // halved below
     }
 
     std::vector<Reference> below, above;
-    if (split.axis < 0) {
-        below.assign(references.begin(), references.begin() + count / 2);
-        above.assign(references.begin() + count / 2, references.end());
-    } else if (!spatial) {
-        for (const Reference& r : references) {
-            const bool lower =
-                bin_of(r.box.centre()[split.axis], split.axis, centre_box, kBins) < split.bin;
-            (lower ? below : above).push_back(r);
-        }
-    } else {
+    if (split.axis >= 0 && !spatial) {
+        // Parted in place, the lower side keeping the references' memory.
+        const auto lower = [&](const Reference& r) {
+            return bin_of(r.box.centre()[split.axis], split.axis, centre_box, kBins) < split.bin;
+        };
+        const auto middle = std::stable_partition(references.begin(), references.end(), lower);
+        above.assign(middle, references.end());
+        references.erase(middle, references.end());
+        below = std::move(references);
+    } else if (split.axis >= 0) {
         const int axis = split.axis;
         const double at = bin_plane(split.bin, axis, box);
         // Each straddling reference goes to one side whole where that costs
@@ -318,15 +317,21 @@ uint32_t Builder::build(std::vector<Reference> references, int depth) {
                 below.push_back(r);
             }
         }
+        if (below.empty() || above.empty()) {
+            // Nothing was parted.
+            below.clear();
+            above.clear();
+            split.axis = -1;
+        }
     }
-    if (below.empty() || above.empty()) {
+    if (split.axis < 0) {
         if (count <= kMaxLeafTriangles) {
             return make_leaf();
         }
-        // Nothing was parted: halve the set as it stands.
-        below.assign(references.begin(), references.begin() + count / 2);
+        // All centres alike, or nothing parted: halve the set as it stands.
         above.assign(references.begin() + count / 2, references.end());
-        split.axis = -1;
+        references.resize(count / 2);
+        below = std::move(references);
     }
     references = std::vector<Reference>{};
     bvh.nodes[index].count = 0;
