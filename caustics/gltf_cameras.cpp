@@ -44,9 +44,10 @@ Camera camera_from(const tinygltf::Camera& c, int index, const Mat4& world, std:
     } else {
         const tinygltf::PerspectiveCamera& p = c.perspective;
         if (!(p.yfov > 0.0 && p.yfov < kPi))
-            refuse(name + " has a yfov that is not between 0 and pi");
+            refuse(name + " has yfov " + shortest(p.yfov) + ", not a number between 0 and pi");
         if (!(p.aspectRatio >= 0.0) || !std::isfinite(p.aspectRatio))
-            refuse(name + " has an aspectRatio that is not a positive number");
+            refuse(name + " has aspectRatio " + shortest(p.aspectRatio) +
+                   ", not a positive number");
         out.yfov = p.yfov;
         out.aspect_ratio = p.aspectRatio;
     }

@@ -123,6 +123,25 @@ TEST(GltfCamera, RefusesAZeroMagnificationAndMirrorsANegativeOne) {
     }
 }
 
+// A perspective camera's refused numbers are quoted too.
+TEST(GltfCamera, RefusesAPerspectiveCameraOutOfRangeQuotingTheValue) {
+    const struct {
+        const char* key;
+        double value;
+        const char* message;
+    } cases[] = {
+        {"yfov", 4, "camera 0 has yfov 4, not a number between 0 and pi"},
+        {"yfov", -0.5, "camera 0 has yfov -0.5, not a number between 0 and pi"},
+        {"aspectRatio", -1.5, "camera 0 has aspectRatio -1.5, not a positive number"},
+    };
+    for (const auto& c : cases) {
+        GltfFixture f = three_cameras();
+        f.doc["cameras"][0]["perspective"][c.key] = c.value;
+        const std::string message = refusal(f);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
 // A perspective camera's rays span its yfov in height and the picture's
 // shape in width, whatever its own aspect ratio.
 TEST(GltfCamera, KeepsTheVerticalFieldOfViewInAPictureOfAnotherShape) {
