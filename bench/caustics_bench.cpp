@@ -8,11 +8,15 @@
 // What 8 threads of one pass are measured against: 8 one-thread passes at
 // once, each in a process of its own, one to each processor the bench may
 // run on (processes:8).
+// cpu_ns is the processor time a photon took, every thread's or process's:
+// where it is the same for threads and processes, what the threads lose
+// beside is time they did not run.
 //
 //   irisfan-caustics-bench [--benchmark_filter=...] [--benchmark_min_time=...]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +76,14 @@ bool load_scene(const std::string& name, LoadedScene* loaded) {
     return true;
 }
 
+// The processor time the process has taken, all its threads', in seconds.
+double processor_seconds() {
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 PhotonPassSettings settings_for(unsigned threads) {
     PhotonPassSettings settings;
     settings.photons = kPhotonsPerRun;
@@ -84,6 +96,7 @@ void photon_pass(benchmark::State& state, const LoadedScene* loaded, const Shade
     const RenderContext context = make_render_context(loaded->scene, loaded->glass, library);
     PhotonPassSettings settings = settings_for(threads);
     uint64_t stored = 0;
+    const double processor_start = processor_seconds();
     for (auto _ : state) {
         // A new seed each run, so that no run is a replay of the one before.
         ++settings.seed;
@@ -96,6 +109,7 @@ void photon_pass(benchmark::State& state, const LoadedScene* loaded, const Shade
     state.counters["per_thread"] =
         benchmark::Counter(photons / threads, benchmark::Counter::kIsRate);
     state.counters["stored_share"] = static_cast<double>(stored) / photons;
+    state.counters["cpu_ns"] = (processor_seconds() - processor_start) * 1e9 / photons;
 }
 
 // The `k`-th of the processors this process may run on, counted round.
@@ -115,13 +129,14 @@ int allowed_processor(unsigned k) {
 }
 
 // One-thread passes at once, each in a child process pinned to a processor
-// of its own, which sends back the seconds its pass took. A run's time is
-// their mean, so that per_thread is what each process reached, on average,
-// beside the others.
+// of its own, which sends back the seconds its pass took and the processor
+// time it took. A run's time is their mean, so that per_thread is what each
+// process reached, on average, beside the others.
 void separate_passes(benchmark::State& state, const LoadedScene* loaded,
                      const ShaderLibrary* library, unsigned processes) {
     const RenderContext context = make_render_context(loaded->scene, loaded->glass, library);
     PhotonPassSettings settings = settings_for(1);
+    double processor = 0.0;
     for (auto _ : state) {
         settings.seed += processes;
         int times[2];
@@ -146,19 +161,22 @@ void separate_passes(benchmark::State& state, const LoadedScene* loaded,
                 }
                 settings.seed += started;
                 const auto start = std::chrono::steady_clock::now();
+                const double processor_start = processor_seconds();
                 const PhotonPassResult result = run_photon_pass(context, settings);
                 benchmark::DoNotOptimize(result.photons.data());
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                const bool sent = write(times[1], &seconds, sizeof seconds) == sizeof seconds;
+                const double taken[2] = {
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                    processor_seconds() - processor_start};
+                const bool sent = write(times[1], taken, sizeof taken) == sizeof taken;
                 _exit(sent ? 0 : 1);
             }
         }
         close(times[1]);
         double seconds = 0.0;
         unsigned reported = 0;
-        for (double one; read(times[0], &one, sizeof one) == sizeof one; ++reported) {
-            seconds += one;
+        for (double taken[2]; read(times[0], taken, sizeof taken) == sizeof taken; ++reported) {
+            seconds += taken[0];
+            processor += taken[1];
         }
         close(times[0]);
         bool all_ran = started == processes && reported == processes;
@@ -175,6 +193,7 @@ void separate_passes(benchmark::State& state, const LoadedScene* loaded,
     const double photons = static_cast<double>(state.iterations() * kPhotonsPerRun);
     state.SetItemsProcessed(static_cast<int64_t>(photons * processes));
     state.counters["per_thread"] = benchmark::Counter(photons, benchmark::Counter::kIsRate);
+    state.counters["cpu_ns"] = processor * 1e9 / (photons * processes);
 }
 
 // The heap the photon map takes for each stored photon: the records and the
