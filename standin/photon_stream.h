@@ -18,13 +18,21 @@ inline uint64_t photon_stream(uint64_t seed, uint64_t index) {
     return mix64(mix64(seed) ^ (index * 0xD1B54A32D192ED03ull));
 }
 
+// x as a double, for x below 2^53, where that is exact: from its two 32-bit
+// halves by SSE2's own conversions, the same bits as the cast, which on a
+// 32-bit x86 goes through the x87 unit and memory.
+inline double exact_double(uint64_t x) {
+    return static_cast<double>(static_cast<int32_t>(x >> 32)) * 0x1p32 +
+           static_cast<double>(static_cast<uint32_t>(x));
+}
+
 // How far a stream's state moves at each draw.
 constexpr uint64_t kDrawStep = 0x9E3779B97F4A7C15ull;
 
 // The next double of a stream, in [0, 1): 53 random bits.
 inline double next_draw(uint64_t* state) {
     *state += kDrawStep;
-    return static_cast<double>(mix64(*state) >> 11) * 0x1p-53;
+    return exact_double(mix64(*state) >> 11) * 0x1p-53;
 }
 
 // Steps past a draw whose value decides nothing: the draws after it are
