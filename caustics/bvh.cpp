@@ -63,8 +63,9 @@ WideRay wide_ray(const Bvh& bvh, const Ray& ray, const double inverse[3], double
     WideRay wide;
     for (int axis = 0; axis < 3; ++axis) {
         const double shift = std::fabs(o[axis]) * 0x1p-22 + pad * std::fabs(d[axis]);
-        // Forward is the inverse's sign: a signed zero's too.
-        const double forward = inverse[axis] < 0.0 ? -shift : shift;
+        // Forward is the inverse's sign, a signed zero's too; by its bit, as
+        // a branch on it would be mispredicted for every other ray.
+        const double forward = std::copysign(shift, inverse[axis]);
         wide.near_origin[axis] = _mm_set1_ps(static_cast<float>(o[axis] + forward));
         wide.far_origin[axis] = _mm_set1_ps(static_cast<float>(o[axis] - forward));
         wide.near_inverse[axis] = _mm_set1_ps(static_cast<float>(inverse[axis] * (1 - 0x1p-20)));

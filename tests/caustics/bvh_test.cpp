@@ -387,6 +387,53 @@ TEST(Bvh, RaysInTheFacePlanesOfBoxes) {
     EXPECT_GT(hits, 4000);
 }
 
+// Flat boxes, each side of them in one plane, met at an angle by rays from
+// that plane's zero: the distances to a box's two sides are then the same
+// but for their roundings, which must not part them. Triangles flat in an
+// axis plane, on exact floats, their rays aimed at their corners, their
+// edges and inside them.
+TEST(Bvh, FlatBoxesMetAtAnAngle) {
+    std::mt19937_64 rng(13);
+    std::uniform_int_distribution<int> grid(1, 255);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 300; ++i) {
+        const int axis = i % 3;
+        Vec3 p[3];
+        for (Vec3& corner : p) {
+            corner = {grid(rng) / 256.0, grid(rng) / 256.0, grid(rng) / 256.0};
+        }
+        p[1][axis] = p[2][axis] = p[0][axis];
+        triangles.push_back(triangle(p[0], p[1], p[2]));
+    }
+    const Bvh bvh = build_bvh(triangles);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 9000; ++i) {
+        const uint32_t t = static_cast<uint32_t>(rng() % triangles.size());
+        const Vec3* p = triangles[t].p;
+        // At a corner, on an edge or inside: where the box's other sides
+        // meet the hit too.
+        double u = i % 3 == 0 ? 0.0 : unit(rng), v = i % 3 == 2 ? unit(rng) : 0.0;
+        if (u + v > 1.0) {
+            u = 1.0 - u;
+            v = 1.0 - v;
+        }
+        const Vec3 target = p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v;
+        Vec3 origin{unit(rng) * 3.0 - 1.0, unit(rng) * 3.0 - 1.0, unit(rng) * 3.0 - 1.0};
+        origin[t % 3] = 0.0;
+        // From the world's zero too, where a float origin is exact and only
+        // the widening stands between the roundings and a lost hit.
+        if (i % 2 == 0) {
+            origin = {0.0, 0.0, 0.0};
+        }
+        rays.push_back({origin, normalize(target - origin)});
+    }
+    int hits = 0;
+    compare_with_every_triangle(bvh, triangles, rays, 1e30, &hits);
+    // Most rays are aimed inside a triangle, the rest at its edges.
+    EXPECT_GT(hits, 2 * 0.9 * rays.size());
+}
+
 // Rays through the edges and corners that a mesh's triangles share: the
 // nearest of the two or more triangles there, each time the same one.
 TEST(Bvh, RaysThroughSharedEdgesAsTestingEveryTriangle) {
