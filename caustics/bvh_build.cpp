@@ -34,6 +34,10 @@ constexpr int kSahDepth = kBvhMaxDepth - 32;
 constexpr int kSpatialBins = 16;
 constexpr double kMinOverlap = 1e-3;
 constexpr double kMaxReferences = 2.0;
+// Nor are they tried in a node of at most two leaves' references: there they
+// cost references and build time and changed no photon's path (the prism's
+// tree 1.72 references a triangle, not 2, the same instructions a photon).
+constexpr uint32_t kMinSpatialReferences = 2 * kMaxLeafTriangles;
 static_assert(kBins <= kSpatialBins, "one sweep serves both kinds of split");
 
 Bounds3 intersection(const Bounds3& a, const Bounds3& b) {
@@ -248,7 +252,7 @@ uint32_t Builder::build(std::vector<Reference> references, int depth) {
     const bool sah = area > 0.0 && depth < kSahDepth;
     Split split = sah ? object_split(references, centre_box, area) : Split{};
     bool spatial = false;
-    if (sah && references_left > 0 &&
+    if (sah && references_left > 0 && count > kMinSpatialReferences &&
         (split.axis < 0 ||
          intersection(split.left, split.right).half_area() > kMinOverlap * root_area)) {
         const Split cut = spatial_split(*this, references, box, area);
