@@ -53,10 +53,11 @@ Light light_from(const tinygltf::Light& l, int index, const Mat4& world) {
         out.colour = {l.color[0], l.color[1], l.color[2]};
     }
     if (!std::isfinite(l.intensity) || l.intensity < 0.0)
-        refuse(name + " has an intensity that is not a finite number of at least 0");
+        refuse(name + " has intensity " + shortest(l.intensity) +
+               ", not a finite number of at least 0");
     out.intensity = l.intensity;
     if (!std::isfinite(l.range) || l.range < 0.0)
-        refuse(name + " has a range that is not a positive number");
+        refuse(name + " has range " + shortest(l.range) + ", not a positive number");
     out.range = l.range;
     if (out.kind == LightKind::spot) {
         double inner = within_rounding_of_right_angle(l.spot.innerConeAngle);

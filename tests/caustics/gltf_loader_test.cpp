@@ -401,6 +401,12 @@ void set_mode(GltfFixture* f, int mode) {
     f->doc["meshes"][0]["primitives"][0]["mode"] = mode;
 }
 
+// The file's one light, placed by node 0.
+void set_light(GltfFixture* f, const json& light) {
+    f->doc["extensions"]["KHR_lights_punctual"]["lights"] = json::array({light});
+    f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0;
+}
+
 const RefusalCase refusal_cases[] = {
     {"a mode glTF does not define", [](GltfFixture* f) { set_mode(f, 7); },
      "mesh 0 primitive 0 is of mode 7, which glTF 2.0 does not define (0 to 6)",
@@ -514,6 +520,16 @@ const RefusalCase refusal_cases[] = {
          f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0;
      },
      "cone angles", GltfForm::external_buffer},
+    {"a negative intensity",
+     [](GltfFixture* f) {
+         set_light(f, {{"type", "point"}, {"intensity", -2}});
+     },
+     "light 0 has intensity -2, not a finite number of at least 0", GltfForm::external_buffer},
+    {"a negative range",
+     [](GltfFixture* f) {
+         set_light(f, {{"type", "point"}, {"range", -0.5}});
+     },
+     "light 0 has range -0.5, not a positive number", GltfForm::external_buffer},
     {"a light that does not exist",
      [](GltfFixture* f) { f->doc["nodes"][0]["extensions"]["KHR_lights_punctual"]["light"] = 0; },
      "names a light that does not exist", GltfForm::external_buffer},
