@@ -53,6 +53,10 @@ struct PhotonIndex {
           tree(3, positions, nanoflann::KDTreeSingleIndexAdaptorParams(kLeafPhotons)) {}
 };
 
+uint64_t photon_map_bytes(uint64_t photons) {
+    return 32 * photons;
+}
+
 PhotonMap build_photon_map(std::vector<StoredPhoton> photons) {
     PhotonMap map;
     if (!photons.empty()) {

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "caustics/caustics_host.h"
 #include "caustics/parallel_items.h"
+#include "caustics/photon_map.h"
 #include "caustics/wavelength_photon.h"
 #include "glass/wavelength_colour.h"
 #include "standin/photon_stream.h"
@@ -17,6 +19,10 @@ namespace {
 constexpr uint64_t kChunk = 4096;  // photons a thread takes at a time
 // A power of two, that a chunk's vector of photons grows to exactly.
 static_assert((kChunk & (kChunk - 1)) == 0, "kChunk is a power of two");
+// How far past the first chunk not yet joined a thread may start one: it
+// bounds the chunks holding photons outside the result, and is reached only
+// when one chunk falls that far behind the others' (12.6 MB of photons).
+constexpr uint64_t kChunksAhead = 128;
 
 struct ChunkResult {
     std::vector<StoredPhoton> photons;
@@ -94,25 +100,32 @@ struct ChunkJoin {
     std::vector<std::atomic<bool>> finished;  // chunks[i] is read only once set
     // Held by the thread appending; one that finds it held goes on tracing.
     std::atomic_flag appending = ATOMIC_FLAG_INIT;
-    uint64_t appended = 0;  // guarded by `appending`, as the result is
+    // Chunks joined; written only with `appending` held, as the result is.
+    std::atomic<uint64_t> appended{0};
+    std::atomic<bool> failed{false};  // a chunk threw: no thread waits for it
     PhotonPassResult* result;
     ChunkJoin(uint64_t count, PhotonPassResult* joined)
         : chunks(count), finished(count), result(joined) {}
 };
 
-// Called with `appending` held.
+// Appends the finished chunks that come next, unless another thread is at it.
 void append_finished_chunks(ChunkJoin* join) {
-    for (; join->appended < join->chunks.size() &&
-           join->finished[join->appended].load(std::memory_order_acquire);
-         ++join->appended) {
-        ChunkResult& chunk = join->chunks[join->appended];
+    if (join->appending.test_and_set(std::memory_order_acquire)) {
+        return;
+    }
+    uint64_t next = join->appended.load(std::memory_order_relaxed);
+    for (; next < join->chunks.size() && join->finished[next].load(std::memory_order_acquire);
+         ++next) {
+        ChunkResult& chunk = join->chunks[next];
         std::vector<StoredPhoton>& photons = join->result->photons;
         photons.insert(photons.end(), chunk.photons.begin(), chunk.photons.end());
         for (int k = 0; k < kPhotonOutcomeCount; ++k) {
             join->result->outcomes[k] += chunk.outcomes[k];
         }
         std::vector<StoredPhoton>().swap(chunk.photons);
+        join->appended.store(next + 1, std::memory_order_release);
     }
+    join->appending.clear(std::memory_order_release);
 }
 
 }  // namespace
@@ -131,16 +144,26 @@ PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassS
     // A host for each chunk, installed on whichever thread traces it: it
     // holds only the photon being traced, so it costs nothing to make.
     const auto trace = [&](uint64_t chunk) {
-        {
+        // The chunk the join waits for is being traced, by a thread that
+        // never waits here: whoever finishes it, or a thread waiting here,
+        // joins it.
+        while (chunk >= join.appended.load(std::memory_order_acquire) + kChunksAhead) {
+            if (join.failed.load(std::memory_order_relaxed)) {
+                return;  // the pass is thrown away
+            }
+            append_finished_chunks(&join);
+            std::this_thread::yield();
+        }
+        try {
             CausticsHost host(context);
             ScopedThreadHost installed(&host);
             trace_chunk(context, settings, chunk, &host, &join.chunks[chunk]);
+        } catch (...) {
+            join.failed = true;
+            throw;
         }
         join.finished[chunk].store(true, std::memory_order_release);
-        if (!join.appending.test_and_set(std::memory_order_acquire)) {
-            append_finished_chunks(&join);
-            join.appending.clear(std::memory_order_release);
-        }
+        append_finished_chunks(&join);
     };
     ItemProgress chunks_done;
     if (settings.progress) {
@@ -162,6 +185,8 @@ uint64_t photon_pass_largest_block(uint64_t photons) {
 }
 
 uint64_t photon_pass_peak_bytes(uint64_t photons) {
-    const uint64_t chunks = (photons + kChunk - 1) / kChunk;
-    return photon_pass_largest_block(chunks * kChunk) + photon_pass_largest_block(photons);
+    const uint64_t chunks = std::min((photons + kChunk - 1) / kChunk, kChunksAhead);
+    const uint64_t tracing =
+        photon_pass_largest_block(photons) + photon_pass_largest_block(chunks * kChunk);
+    return std::max(tracing, photon_map_bytes(photons));
 }

@@ -44,11 +44,12 @@ struct PhotonPassResult {
 // spectral pass does not.
 PhotonPassResult run_photon_pass(const RenderContext& context, const PhotonPassSettings& settings);
 
-// The most memory a pass of `photons` photons holds at once, in bytes, with
-// every photon stored: room for all of them in photon order, and the chunks'
-// photons not yet joined to it, at worst every chunk's. A chunk's vector,
-// doubling as it grows, never holds room for more than the chunk's photons,
-// a power of two.
+// The most memory a pass of `photons` photons and the map built over them
+// hold at once, in bytes, with every photon stored: while the pass traces,
+// room for all of them in photon order and the chunks not yet joined to it,
+// at most a fixed number of them (a chunk's vector, doubling as it grows,
+// never holds room for more than the chunk's photons, a power of two); then
+// the map.
 uint64_t photon_pass_peak_bytes(uint64_t photons);
 // Its largest single block: all the photons in photon order.
 uint64_t photon_pass_largest_block(uint64_t photons);

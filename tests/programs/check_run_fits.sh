@@ -20,7 +20,7 @@ printf 'old JSON' >"$work/out.json"
   >stdout 2>stderr)
 code=$?
 [ $code -eq 1 ] || fail "exit $code, not 1"
-message="irisfan-caustics: --photons 100000000: a pass of that many photons needs 4800 MB"
+message="irisfan-caustics: --photons 100000000: a pass of that many photons needs 3200 MB"
 grep -qF "$message" "$work/stderr" || fail "it said: $(tr -d '\r' <"$work/stderr")"
 [ "$(cat "$work/out.png")" = "old picture" ] || fail "the old picture was not kept"
 [ "$(cat "$work/out.json")" = "old JSON" ] || fail "the old JSON was not kept"

@@ -209,15 +209,15 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
     } cases[] = {
         {nullptr,
          {"--photons", "100000000"},
-         "--photons 100000000: a pass of that many photons needs 4800 MB of memory at its peak, "
+         "--photons 100000000: a pass of that many photons needs 3200 MB of memory at its peak, "
          "in one block of 2400 MB, more than this 32-bit process can hold (give fewer --photons, "
          "and more --passes for as many in all)"},
         // Only what can help is suggested: fewer photons, when the picture
         // alone is too large, cannot.
         {nullptr,
          {"--size", "4096x4096", "--reference", "--photons", "50000000"},
-         "--size 4096x4096 with --reference and --photons 50000000: the render needs 7484 MB of "
-         "memory at its peak, 5083 MB of it for the picture and 2400 MB for a pass's photons, "
+         "--size 4096x4096 with --reference and --photons 50000000: the render needs 6683 MB of "
+         "memory at its peak, 5083 MB of it for the picture and 1600 MB for a pass's photons, "
          "more than this 32-bit process can hold (give a smaller --size)"},
         {nullptr,
          {"--size", "4096x4096", "--reference", "--photons", "1"},
@@ -225,9 +225,9 @@ TEST(CausticsCommand, RunsBeyondMemoryEndInTheProgramsMessageAndLeaveNoFile) {
          "at its peak, 5083 MB of it for the picture and 0 MB for a pass's photons, more than "
          "this 32-bit process can hold (give a smaller --size)"},
         {nullptr,
-         {"--size", "4096x4096", "--photons", "50000000"},
-         "--size 4096x4096 and --photons 50000000: the render needs 4564 MB of memory at its "
-         "peak, 2164 MB of it for the picture and 2400 MB for a pass's photons, more than this "
+         {"--size", "4096x4096", "--photons", "80000000"},
+         "--size 4096x4096 and --photons 80000000: the render needs 4724 MB of memory at its "
+         "peak, 2164 MB of it for the picture and 2560 MB for a pass's photons, more than this "
          "32-bit process can hold (give a smaller --size, or fewer --photons and more --passes)"},
         // The camera's points run out of room (where the rows traced on the
         // render's threads are joined).
