@@ -3,7 +3,7 @@
 // time in single precision.
 #include "caustics/bvh.h"
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -26,23 +26,24 @@ namespace {
 // true one by the origin's rounding to a float (at most 2^-24 |o| on the
 // axis, i.e. 2^-24 |o| / |d| in distance) and by relative roundings. So the
 // near side is measured from an origin moved forward along the axis, and the
-// far side from one moved back, by 2^-22 |o| (covering the origin's rounding
-// and the moved origin's own) plus `pad` times |d|. `pad` bounds how far
+// far side from one moved back, by 2^-22 |o| plus `pad` times |d|, added in
+// floats (the 2^-22 |o| covers the origin's rounding and the sum's, each at
+// most 2^-24 of |o| and the shift, with room). `pad` bounds how far
 // the triangle test's distance t' may lie from t: it is a weighted mean of
 // the corners' distances with weights of one sign, each rounded a few times
 // in doubles (2^-50 of the ray's reach across the scene, at most |o| + the
 // tree's reach on each axis, times the square root of 3); 2^-31 of the reach
 // leaves a margin of 2^19, which only a ray grazing a triangle's plane, its
 // weights wrong by their own size, may exceed. The near distances then err
-// low and the far ones high but for the relative roundings: the difference,
-// the inverse (from a double), the product, 3 2^-24 and a little. The
-// inverses are made 2^-20 smaller for the near sides and larger for the far
-// ones, which outweighs them: a near distance is at most t' (or below 0)
-// and a far one at least t' when t' > t_min >= 0; t_min and the best
-// distance are rounded outwards. So a box holding an accepted hit has its
-// entry at most its exit.
+// low and the far ones high but for the relative roundings: the direction's
+// to a float, its inverse, the difference, the product and the widening's
+// own, 5 2^-24 and a little. The inverses are made 2^-20 smaller for the
+// near sides and larger for the far ones, which outweighs them: a near distance is at most t' (or
+// below 0) and a far one at least t' when t' > t_min >= 0; t_min and the best distance are rounded
+// outwards. So a box holding an accepted hit has its entry at most its exit.
 //
-// Along an axis the ray does not move on, the inverse is infinite: a side
+// Along an axis the ray does not move on (or too little for a float), the
+// inverse is infinite: a side
 // off the ray's plane gives an infinite distance of the right sign, the
 // moved origins widening the slab by 2^-22 |o| (a float origin keeps to its
 // side of a float side, as rounding keeps order); a side in the plane gives
@@ -55,24 +56,43 @@ struct WideRay {
     __m128 t_min;
 };
 
-WideRay wide_ray(const Bvh& bvh, const Ray& ray, const double inverse[3], double t_min) {
-    const double o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
-    const double d[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
-    const double reach = std::max({std::fabs(o[0]), std::fabs(o[1]), std::fabs(o[2])}) + bvh.reach;
-    const double pad = reach * 0x1p-31;
-    WideRay wide;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double shift = std::fabs(o[axis]) * 0x1p-22 + pad * std::fabs(d[axis]);
-        // Forward is the inverse's sign, a signed zero's too; by its bit, as
-        // a branch on it would be mispredicted for every other ray.
-        const double forward = std::copysign(shift, inverse[axis]);
-        wide.near_origin[axis] = _mm_set1_ps(static_cast<float>(o[axis] + forward));
-        wide.far_origin[axis] = _mm_set1_ps(static_cast<float>(o[axis] - forward));
-        wide.near_inverse[axis] = _mm_set1_ps(static_cast<float>(inverse[axis] * (1 - 0x1p-20)));
-        wide.far_inverse[axis] = _mm_set1_ps(static_cast<float>(inverse[axis] * (1 + 0x1p-20)));
-    }
-    wide.t_min = _mm_set1_ps(round_down(t_min));
-    return wide;
+// Each of the four lanes' value broadcast to a register of its own.
+template <int Lane>
+inline __m128 lane(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
+}
+
+// x, y and z as floats, the fourth lane 0.
+inline __m128 float_lanes(const Vec3& v) {
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_loadu_pd(&v.x)),
+                         _mm_cvtsd_ss(_mm_setzero_ps(), _mm_load_sd(&v.z)));
+}
+
+// Made in floats, the three axes at once: a branch or a double's conversion
+// an axis cost the prism's short walks a tenth of their time.
+WideRay wide_ray(const Bvh& bvh, const Ray& ray, double t_min) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 o = float_lanes(ray.origin);
+    const __m128 d = float_lanes(ray.direction);
+    const __m128 size = _mm_andnot_ps(sign, o);
+    __m128 most = _mm_max_ps(size, _mm_shuffle_ps(size, size, _MM_SHUFFLE(2, 3, 0, 1)));
+    most = _mm_max_ps(most, _mm_shuffle_ps(most, most, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128 pad = _mm_mul_ps(_mm_add_ps(most, _mm_set1_ps(bvh.reach)), _mm_set1_ps(0x1p-31f));
+    const __m128 shift = _mm_add_ps(_mm_mul_ps(size, _mm_set1_ps(0x1p-22f)),
+                                    _mm_mul_ps(pad, _mm_andnot_ps(sign, d)));
+    // A zero's inverse is infinite with its sign.
+    const __m128 inverse = _mm_div_ps(_mm_set1_ps(1.0f), d);
+    // Forward is the inverse's sign: the shift with its sign bit.
+    const __m128 forward = _mm_or_ps(shift, _mm_and_ps(sign, inverse));
+    const __m128 near_origin = _mm_add_ps(o, forward);
+    const __m128 far_origin = _mm_sub_ps(o, forward);
+    const __m128 near_inverse = _mm_mul_ps(inverse, _mm_set1_ps(1.0f - 0x1p-20f));
+    const __m128 far_inverse = _mm_mul_ps(inverse, _mm_set1_ps(1.0f + 0x1p-20f));
+    return {{lane<0>(near_origin), lane<1>(near_origin), lane<2>(near_origin)},
+            {lane<0>(far_origin), lane<1>(far_origin), lane<2>(far_origin)},
+            {lane<0>(near_inverse), lane<1>(near_inverse), lane<2>(near_inverse)},
+            {lane<0>(far_inverse), lane<1>(far_inverse), lane<2>(far_inverse)},
+            _mm_set1_ps(round_down(t_min))};
 }
 
 // The ray's octant: bit k set where it runs down axis k. Along each axis the
@@ -261,8 +281,8 @@ bool traverse(const Bvh& bvh, const Ray& ray, double t_min, double t_max, bool f
     static constexpr Walk kWalks[8] = {traverse<0>, traverse<1>, traverse<2>, traverse<3>,
                                        traverse<4>, traverse<5>, traverse<6>, traverse<7>};
     const double inverse[3] = {1.0 / ray.direction.x, 1.0 / ray.direction.y, 1.0 / ray.direction.z};
-    return kWalks[octant_of(inverse)](bvh, wide_ray(bvh, ray, inverse, t_min),
-                                      triangle_ray(ray, inverse), t_min, t_max, first_only, hit);
+    return kWalks[octant_of(inverse)](bvh, wide_ray(bvh, ray, t_min), triangle_ray(ray, inverse),
+                                      t_min, t_max, first_only, hit);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ struct Bvh {
     std::vector<WideNode> wide;
     uint32_t root = 0;
     // The largest magnitude of any coordinate in the tree's boxes.
-    double reach = 0.0;
+    float reach = 0.0f;
 };
 
 Bvh build_bvh(const std::vector<Triangle>& triangles);

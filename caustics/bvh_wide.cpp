@@ -103,13 +103,13 @@ struct Layout {
 void lay_out_wide(Bvh* bvh) {
     bvh->wide.clear();
     bvh->root = 0;
-    bvh->reach = 0.0;
+    bvh->reach = 0.0f;
     if (bvh->nodes.empty()) {
         return;
     }
     for (int side = 0; side < 2; ++side) {
         for (int axis = 0; axis < 3; ++axis) {
-            bvh->reach = std::max(bvh->reach, std::fabs(double{bvh->nodes[0].box[side][axis]}));
+            bvh->reach = std::max(bvh->reach, std::fabs(bvh->nodes[0].box[side][axis]));
         }
     }
     bvh->wide.reserve(bvh->nodes.size() / 2 + 1);
