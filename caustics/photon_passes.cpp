@@ -44,7 +44,9 @@ PassesResult run_photon_passes(const RenderContext& context, const CameraView& v
         for (int k = 0; k < kPhotonOutcomeCount; ++k) {
             result.outcomes[k] += photons.outcomes[k];
         }
-        add_hue_photons(photons.photons, &result.hues);
+        if (request.hues) {
+            add_hue_photons(photons.photons, &result.hues);
+        }
         const PhotonMap map = build_photon_map(std::move(photons.photons));
         result.photon_seconds += seconds_since(start);
 

@@ -22,6 +22,9 @@ struct PassesRequest {
     // Called on the calling thread: the phase ("photons" or "gathering"),
     // its pass (from 1), and how far it is.
     std::function<void(const char* phase, int pass, uint64_t done, uint64_t total)> progress;
+    // Whether to sum the stored photons by hue (the result's `hues`): on one
+    // thread after each pass, it took longer than a pass on 8 threads.
+    bool hues = false;
 };
 
 struct PassesResult {
@@ -31,7 +34,7 @@ struct PassesResult {
     uint64_t outcomes[kPhotonOutcomeCount];  // over all the passes, indexed by PhotonOutcome
     double photon_seconds;                   // tracing the photons and building their maps
     double gather_seconds;
-    HuePhotons hues;  // every pass's stored photons, by hue
+    HuePhotons hues;  // every pass's stored photons, by hue, if asked for
 };
 
 // The seed of a pass's photon streams: the run's own for the first, so that

@@ -208,6 +208,7 @@ int run(int argc, char** argv) {
             }
             update_progress(&progress, phase_words.c_str(), done, total);
         };
+        request.hues = options.reference;  // only the two renders' hues are compared
         irisfan = run_photon_passes(context, view, request);
         report.irisfan = &irisfan;
         report.phases.push_back({"photons", irisfan.photon_seconds});
@@ -223,6 +224,7 @@ int run(int argc, char** argv) {
             // Each render again, from photon streams the run has not drawn
             // on: how far apart two renders that agree would still be.
             request.seed = pass_seed(options.seed, options.passes);
+            request.hues = false;
             double again_seconds = 0.0;
             const auto again = [&](bool spectral, const char* words) {
                 request.spectral = spectral;
