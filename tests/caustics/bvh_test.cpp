@@ -180,7 +180,8 @@ std::vector<Triangle> box_faces(Vec3 lower, Vec3 upper) {
 }
 
 // A room of large triangles about a table of large flat ones, with slanted
-// large triangles across both and a cluster of small ones on the table:
+// large triangles across both (one of them stacked) and a cluster of small
+// ones on the table:
 // large triangles' boxes overlap the small ones' everywhere, so the build
 // splits space through them and a triangle is referenced in several leaves.
 std::vector<Triangle> room_with_table(std::mt19937_64* rng) {
@@ -194,6 +195,12 @@ std::vector<Triangle> room_with_table(std::mt19937_64* rng) {
     };
     for (int i = 0; i < 6; ++i) {
         triangles.push_back(triangle(in_room(), in_room(), in_room()));
+    }
+    // Copies of one large triangle: every ray that meets one meets all at
+    // one distance, the lowest index winning, whichever leaves their parts
+    // fall in.
+    for (int i = 0; i < 12; ++i) {
+        triangles.push_back(triangles[24]);
     }
     for (int i = 0; i < 300; ++i) {
         const Vec3 a{unit(*rng) * 0.4 - 0.2, unit(*rng) * 0.3, unit(*rng) * 0.4 - 0.2};
