@@ -184,6 +184,17 @@ double next_up(double x) {
     return x;
 }
 
+// A float at least the distance t >= 0, without a branch (one on the
+// rounding's side would go astray half the time): the nearest float is
+// within 2^-24 of t, and raising it by 2^-22 outweighs that and its own
+// rounding; below the floats' normal range the nearest is within 2^-150,
+// and 2^-148 more is exact there.
+inline float float_above(double t) {
+    const __m128 f = _mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(t));
+    return _mm_cvtss_f32(_mm_max_ss(_mm_mul_ss(f, _mm_set_ss(1.0f + 0x1p-22f)),
+                                    _mm_add_ss(f, _mm_set_ss(0x1p-148f))));
+}
+
 // A wide node's levels are half the binary tree's, and each pushes at most
 // three; three are written at a time.
 constexpr int kStackSize = 3 * (kBvhMaxDepth / 2 + 1) + 3;
@@ -246,7 +257,7 @@ bool traverse(const Bvh& bvh, const WideRay& wide, const TriangleRay& along, dou
                 best_triangle = t;
                 t_best = candidate.distance;
                 limit = next_up(t_best);
-                t_best_float = round_up(t_best);
+                t_best_float = float_above(t_best);
                 found = true;
                 if (first_only) {
                     top = 0;

@@ -66,7 +66,11 @@ __attribute__((always_inline)) inline bool meet_triangle(const TriangleCorners& 
     const double u = cx * by - cy * bx;
     const double v = ax * cy - ay * cx;
     const double w = bx * ay - by * ax;
-    if ((u < 0.0 || v < 0.0 || w < 0.0) && (u > 0.0 || v > 0.0 || w > 0.0)) {
+    // One branch on both signs, not one a weight: which way it goes is
+    // unforeseeable from one candidate to the next.
+    const bool some_below = (u < 0.0) | (v < 0.0) | (w < 0.0);
+    const bool some_above = (u > 0.0) | (v > 0.0) | (w > 0.0);
+    if (some_below & some_above) {
         return false;
     }
     const double det = u + v + w;
