@@ -128,7 +128,7 @@ inline int met_children(const WideNode& node, const WideRay& ray, __m128 t_best,
     return _mm_movemask_ps(_mm_cmple_ps(entry, exit));
 }
 
-// For each of a node's 8 ways its splits may run for the ray and each set of
+// For each of the orders a node's children may be visited in and each set of
 // children met: the nearest, visited next, and the others, pushed farthest
 // first so that they are popped nearest first (their lanes two bits each).
 struct Pushes {
@@ -137,17 +137,12 @@ struct Pushes {
     uint8_t count;  // of the others
 };
 
-constexpr std::array<std::array<Pushes, 16>, 8> make_pushes() {
-    std::array<std::array<Pushes, 16>, 8> pushes{};
-    for (int flips = 0; flips < 8; ++flips) {
-        // The lanes nearest first: the pair on the upper split's near side,
-        // each pair in its own split's order.
-        int order[4] = {};
-        for (int k = 0; k < 4; ++k) {
-            const int pair = (k >> 1) ^ (flips & 1);
-            const int within = (k & 1) ^ ((flips >> (1 + pair)) & 1);
-            order[k] = 2 * pair + within;
-        }
+using PushTable = std::array<std::array<Pushes, 16>, kLaneOrders>;
+
+constexpr PushTable make_pushes() {
+    PushTable pushes{};
+    for (int way = 0; way < kLaneOrders; ++way) {
+        const std::array<int, 4> order = lane_order(way);
         for (int met = 1; met < 16; ++met) {
             int nearest = -1, others = 0, count = 0;
             for (int k = 3; k >= 0; --k) {
@@ -159,17 +154,25 @@ constexpr std::array<std::array<Pushes, 16>, 8> make_pushes() {
                     nearest = order[k];
                 }
             }
-            pushes[flips][met] = {static_cast<uint8_t>(nearest), static_cast<uint8_t>(others),
-                                  static_cast<uint8_t>(count)};
+            pushes[way][met] = {static_cast<uint8_t>(nearest), static_cast<uint8_t>(others),
+                                static_cast<uint8_t>(count)};
         }
     }
     return pushes;
 }
 
-constexpr std::array<std::array<Pushes, 16>, 8> kPushes = make_pushes();
+constexpr PushTable kPushes = make_pushes();
 
-// The lane visited first if its box is met, for each of the 8 ways.
-constexpr std::array<uint8_t, 8> kFirstLanes = {0, 2, 1, 2, 0, 3, 1, 3};
+constexpr std::array<uint8_t, kLaneOrders> make_first_lanes() {
+    std::array<uint8_t, kLaneOrders> first{};
+    for (int way = 0; way < kLaneOrders; ++way) {
+        first[way] = static_cast<uint8_t>(lane_order(way)[0]);
+    }
+    return first;
+}
+
+// The lane visited first if its box is met, for each order.
+constexpr std::array<uint8_t, kLaneOrders> kFirstLanes = make_first_lanes();
 
 // The least double above a finite x, from its bits: the next pattern away
 // from zero above it, towards zero below.
@@ -195,9 +198,11 @@ inline float float_above(double t) {
                                     _mm_add_ss(f, _mm_set_ss(0x1p-148f))));
 }
 
-// A wide node's levels are half the binary tree's, and each pushes at most
-// three; three are written at a time.
-constexpr int kStackSize = 3 * (kBvhMaxDepth / 2 + 1) + 3;
+// A wide node's lanes lie at least a level below it in the binary tree, so
+// a path holds at most kBvhMaxDepth wide nodes, and a few more where a long
+// leaf was cut into nodes of leaves (a leaf's 16-bit count, 15 to a lane:
+// 7 levels); each pushes at most three, and three are written at a time.
+constexpr int kStackSize = 3 * (kBvhMaxDepth + 7) + 3;
 
 // Walks the hierarchy nearer children first. With `first_only`, stops at the
 // first hit found; otherwise keeps the nearest, the lower triangle index
@@ -225,7 +230,7 @@ bool traverse(const Bvh& bvh, const WideRay& wide, const TriangleRay& along, dou
             alignas(16) float entries[4];
             const int met = met_children<Octant>(node, wide, _mm_set1_ps(t_best_float), entries);
             if (met != 0) {
-                const uint32_t way = (node.flips >> (3 * Octant)) & 7;
+                const uint32_t way = node.orders[Octant];
                 const Pushes push = kPushes[way][met];
                 const uint32_t others = push.others;
                 stack[top] = node.child[others & 3];

@@ -4,6 +4,7 @@
 // threads trace through it at once and find the same hits.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -38,19 +39,39 @@ struct TriangleCorners {
 // No path from the root is longer: the traversal's stack holds this many.
 constexpr int kBvhMaxDepth = 96;
 
-// Two levels of the tree in one node, as the traversal reads it: up to four
-// children whose boxes it tests at once, each side of each axis for the four
-// in a row of floats. 128 bytes, two cache lines.
+// Up to four of the binary tree's nodes below one, in one node as the
+// traversal reads it: children whose boxes it tests at once, each side of
+// each axis for the four in a row of floats. 128 bytes, two cache lines.
 struct alignas(64) WideNode {
     float lower[3][4];  // [axis][child]; an unused child's box is empty (+inf to -inf)
     float upper[3][4];
     uint32_t child[4];  // a wide node's index, or a leaf (kWideLeaf set, see wide_leaf)
-    // For each of the ray's eight octants, 3 bits: which way each of the two
-    // levels' splits runs for it (bit 0 the upper split, 1 and 2 the lower
-    // ones), so that the children are visited nearer first without a sort.
-    uint32_t flips;
-    uint32_t unused[3];
+    // For each of the ray's eight octants, the order its children are
+    // visited in, nearer first by the splits between them, without a sort:
+    // an index into the orders of four lanes (see lane_order).
+    uint8_t orders[8];
+    uint32_t unused[2];
 };
+
+// The 24 orders of four lanes, by index: the first lane, then the rank of
+// the second among the three left, then of the third among the two left.
+constexpr int kLaneOrders = 24;
+constexpr std::array<int, 4> lane_order(int index) {
+    std::array<int, 4> order{};
+    int left[4] = {0, 1, 2, 3};
+    int count = 4;
+    for (int k = 0, base = 6; k < 4; ++k) {
+        const int rank = k < 3 ? index / base : 0;
+        index -= k < 3 ? rank * base : 0;
+        base = k == 0 ? 2 : 1;
+        order[k] = left[rank];
+        for (int i = rank; i + 1 < count; ++i) {
+            left[i] = left[i + 1];
+        }
+        --count;
+    }
+    return order;
+}
 
 // A leaf as a child reference: its first entry in Bvh::order, and its count.
 constexpr uint32_t kWideLeaf = 0x80000000u;
@@ -65,8 +86,8 @@ struct Bvh {
     // The corners of each triangle in `order`, side by side as a leaf reads
     // them: a leaf's tests touch one run of memory, not the scene's records.
     std::vector<TriangleCorners> corners;
-    // The same tree two levels to a node, the root first (none when the
-    // root is a leaf), and where the traversal starts.
+    // The same tree up to four children to a node, the root first (none
+    // when the root is a leaf), and where the traversal starts.
     std::vector<WideNode> wide;
     uint32_t root = 0;
     // The largest magnitude of any coordinate in the tree's boxes.

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-// The binary tree laid out two levels to a node, as the traversal reads it.
+// The binary tree laid out up to four children to a node, as the traversal
+// reads it: below each node, the inner node of largest area among its lanes
+// is opened into its two children until four lanes are filled, so that a
+// node holds the boxes a ray most likely meets.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "caustics/bvh.h"
 
@@ -20,8 +24,8 @@ struct Layout {
     bool is_leaf(uint32_t binary) const { return bvh.nodes[binary].count > 0; }
     uint32_t second_child(uint32_t binary) const { return bvh.nodes[binary].first; }
 
-    // A wide node over four lanes, split as `flips` tells.
-    static WideNode make(const Lane (&lanes)[4], uint32_t flips) {
+    // A wide node over four lanes, visited in lane order (orders 0).
+    static WideNode make(const Lane (&lanes)[4]) {
         WideNode node{};
         for (int lane = 0; lane < 4; ++lane) {
             for (int axis = 0; axis < 3; ++axis) {
@@ -30,7 +34,6 @@ struct Layout {
             }
             node.child[lane] = lanes[lane].child;
         }
-        node.flips = flips;
         return node;
     }
 
@@ -51,7 +54,7 @@ struct Layout {
             lanes[lane] = {box,
                            leaf(box, first + lane * part, std::min(part, count - lane * part))};
         }
-        return add(make(lanes, 0));
+        return add(make(lanes));
     }
 
     uint32_t reference(uint32_t binary) {
@@ -59,42 +62,74 @@ struct Layout {
         return node.count > 0 ? leaf(node.box, node.first, node.count) : inner(binary);
     }
 
-    // An inner node and its children's children in one wide node: lanes 0
-    // and 1 from its first child, 2 and 3 from its second; a leaf child
-    // takes its pair's first lane alone.
-    uint32_t inner(uint32_t binary) {
-        const uint32_t sides[2] = {binary + 1, second_child(binary)};
-        uint32_t axes[3] = {bvh.nodes[binary].axis, 0, 0};
-        uint32_t pairs[4] = {};
-        int used[4] = {};
-        for (int side = 0; side < 2; ++side) {
-            const uint32_t c = sides[side];
-            if (is_leaf(c)) {
-                pairs[2 * side] = c;
-                used[2 * side] = 1;
-            } else {
-                axes[1 + side] = bvh.nodes[c].axis;
-                pairs[2 * side] = c + 1;
-                pairs[2 * side + 1] = second_child(c);
-                used[2 * side] = used[2 * side + 1] = 1;
-            }
+    double half_area(uint32_t binary) const {
+        const BvhNode& node = bvh.nodes[binary];
+        double e[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            e[axis] = double{node.box[1][axis]} - node.box[0][axis];
         }
-        uint32_t flips = 0;
-        for (uint32_t octant = 0; octant < 8; ++octant) {
-            for (int level = 0; level < 3; ++level) {
-                flips |= ((octant >> axes[level]) & 1u) << (3 * octant + level);
+        return e[0] * e[1] + e[1] * e[2] + e[2] * e[0];
+    }
+
+    // The lanes in the order a ray of the octant meets them below `binary`:
+    // at each opened node the side it comes from first.
+    void visit(uint32_t binary, uint32_t octant, const std::vector<uint32_t>& opened,
+               const std::vector<uint32_t>& lanes, std::vector<int>* order) const {
+        if (std::find(opened.begin(), opened.end(), binary) == opened.end()) {
+            order->push_back(
+                static_cast<int>(std::find(lanes.begin(), lanes.end(), binary) - lanes.begin()));
+            return;
+        }
+        const bool down = (octant >> bvh.nodes[binary].axis) & 1;
+        visit(down ? second_child(binary) : binary + 1, octant, opened, lanes, order);
+        visit(down ? binary + 1 : second_child(binary), octant, opened, lanes, order);
+    }
+
+    // An inner node and as many of its descendants as four lanes hold, the
+    // largest inner one opened first, in one wide node.
+    uint32_t inner(uint32_t binary) {
+        std::vector<uint32_t> opened = {binary};
+        std::vector<uint32_t> lanes = {binary + 1, second_child(binary)};
+        while (lanes.size() < 4) {
+            int widest = -1;
+            for (int lane = 0; lane < static_cast<int>(lanes.size()); ++lane) {
+                if (!is_leaf(lanes[lane]) &&
+                    (widest < 0 || half_area(lanes[lane]) > half_area(lanes[widest]))) {
+                    widest = lane;
+                }
             }
+            if (widest < 0) {
+                break;
+            }
+            const uint32_t open = lanes[widest];
+            opened.push_back(open);
+            lanes[widest] = open + 1;
+            lanes.push_back(second_child(open));
+        }
+        uint8_t orders[8];
+        for (uint32_t octant = 0; octant < 8; ++octant) {
+            std::vector<int> order;
+            visit(binary, octant, opened, lanes, &order);
+            for (int lane = static_cast<int>(lanes.size()); lane < 4; ++lane) {
+                order.push_back(lane);
+            }
+            int index = 0;
+            while (lane_order(index) !=
+                   std::array<int, 4>{order[0], order[1], order[2], order[3]}) {
+                ++index;
+            }
+            orders[octant] = static_cast<uint8_t>(index);
         }
         // This node's place first: the root stays at index 0.
-        const uint32_t index = add(WideNode{});
-        Lane lanes[4];
-        for (int lane = 0; lane < 4; ++lane) {
-            if (used[lane]) {
-                lanes[lane] = {bvh.nodes[pairs[lane]].box, reference(pairs[lane])};
-            }
+        const uint32_t at = add(WideNode{});
+        Lane made[4];
+        for (size_t lane = 0; lane < lanes.size(); ++lane) {
+            made[lane] = {bvh.nodes[lanes[lane]].box, reference(lanes[lane])};
         }
-        bvh.wide[index] = make(lanes, flips);
-        return index;
+        WideNode node = make(made);
+        std::copy(orders, orders + 8, node.orders);
+        bvh.wide[at] = node;
+        return at;
     }
 };
 
