@@ -4,14 +4,27 @@
 // is opened into its two children until four lanes are filled, so that a
 // node holds the boxes a ray most likely meets.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "caustics/bvh.h"
 
 namespace {
 
 constexpr uint32_t kMaxLeafCount = (1u << kWideLeafCountBits) - 1;
+
+// Each order of four lanes, two bits a lane, to its index.
+constexpr std::array<uint8_t, 256> make_order_indices() {
+    std::array<uint8_t, 256> indices{};
+    for (int index = 0; index < kLaneOrders; ++index) {
+        const std::array<int, 4> order = lane_order(index);
+        indices[order[0] | order[1] << 2 | order[2] << 4 | order[3] << 6] =
+            static_cast<uint8_t>(index);
+    }
+    return indices;
+}
+
+constexpr std::array<uint8_t, 256> kOrderIndices = make_order_indices();
 
 struct Lane {
     const float (*box)[3] = nullptr;  // [side][axis]; none for an unused lane
@@ -71,60 +84,75 @@ struct Layout {
         return e[0] * e[1] + e[1] * e[2] + e[2] * e[0];
     }
 
+    // The binary nodes one wide node stands for: those opened (the first
+    // its own) and the lanes below them. Fixed arrays: the layout makes one
+    // for every wide node.
+    struct Group {
+        uint32_t opened[3];
+        int opened_count = 0;
+        uint32_t lanes[4];
+        int lane_count = 0;
+
+        bool is_opened(uint32_t binary) const {
+            return std::find(opened, opened + opened_count, binary) != opened + opened_count;
+        }
+        int lane_of(uint32_t binary) const {
+            return static_cast<int>(std::find(lanes, lanes + lane_count, binary) - lanes);
+        }
+    };
+
     // The lanes in the order a ray of the octant meets them below `binary`:
     // at each opened node the side it comes from first.
-    void visit(uint32_t binary, uint32_t octant, const std::vector<uint32_t>& opened,
-               const std::vector<uint32_t>& lanes, std::vector<int>* order) const {
-        if (std::find(opened.begin(), opened.end(), binary) == opened.end()) {
-            order->push_back(
-                static_cast<int>(std::find(lanes.begin(), lanes.end(), binary) - lanes.begin()));
+    void visit(uint32_t binary, uint32_t octant, const Group& group, int* order, int* count) const {
+        if (!group.is_opened(binary)) {
+            order[(*count)++] = group.lane_of(binary);
             return;
         }
         const bool down = (octant >> bvh.nodes[binary].axis) & 1;
-        visit(down ? second_child(binary) : binary + 1, octant, opened, lanes, order);
-        visit(down ? binary + 1 : second_child(binary), octant, opened, lanes, order);
+        visit(down ? second_child(binary) : binary + 1, octant, group, order, count);
+        visit(down ? binary + 1 : second_child(binary), octant, group, order, count);
     }
 
     // An inner node and as many of its descendants as four lanes hold, the
     // largest inner one opened first, in one wide node.
     uint32_t inner(uint32_t binary) {
-        std::vector<uint32_t> opened = {binary};
-        std::vector<uint32_t> lanes = {binary + 1, second_child(binary)};
-        while (lanes.size() < 4) {
+        Group group;
+        group.opened[group.opened_count++] = binary;
+        group.lanes[group.lane_count++] = binary + 1;
+        group.lanes[group.lane_count++] = second_child(binary);
+        while (group.lane_count < 4) {
             int widest = -1;
-            for (int lane = 0; lane < static_cast<int>(lanes.size()); ++lane) {
-                if (!is_leaf(lanes[lane]) &&
-                    (widest < 0 || half_area(lanes[lane]) > half_area(lanes[widest]))) {
+            for (int lane = 0; lane < group.lane_count; ++lane) {
+                const uint32_t node = group.lanes[lane];
+                if (!is_leaf(node) &&
+                    (widest < 0 || half_area(node) > half_area(group.lanes[widest]))) {
                     widest = lane;
                 }
             }
             if (widest < 0) {
                 break;
             }
-            const uint32_t open = lanes[widest];
-            opened.push_back(open);
-            lanes[widest] = open + 1;
-            lanes.push_back(second_child(open));
+            const uint32_t open = group.lanes[widest];
+            group.opened[group.opened_count++] = open;
+            group.lanes[widest] = open + 1;
+            group.lanes[group.lane_count++] = second_child(open);
         }
         uint8_t orders[8];
         for (uint32_t octant = 0; octant < 8; ++octant) {
-            std::vector<int> order;
-            visit(binary, octant, opened, lanes, &order);
-            for (int lane = static_cast<int>(lanes.size()); lane < 4; ++lane) {
-                order.push_back(lane);
+            std::array<int, 4> order{};
+            int count = 0;
+            visit(binary, octant, group, order.data(), &count);
+            for (int lane = group.lane_count; lane < 4; ++lane) {
+                order[count++] = lane;
             }
-            int index = 0;
-            while (lane_order(index) !=
-                   std::array<int, 4>{order[0], order[1], order[2], order[3]}) {
-                ++index;
-            }
-            orders[octant] = static_cast<uint8_t>(index);
+            orders[octant] =
+                kOrderIndices[order[0] | order[1] << 2 | order[2] << 4 | order[3] << 6];
         }
         // This node's place first: the root stays at index 0.
         const uint32_t at = add(WideNode{});
         Lane made[4];
-        for (size_t lane = 0; lane < lanes.size(); ++lane) {
-            made[lane] = {bvh.nodes[lanes[lane]].box, reference(lanes[lane])};
+        for (int lane = 0; lane < group.lane_count; ++lane) {
+            made[lane] = {bvh.nodes[group.lanes[lane]].box, reference(group.lanes[lane])};
         }
         WideNode node = make(made);
         std::copy(orders, orders + 8, node.orders);
