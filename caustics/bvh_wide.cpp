@@ -28,7 +28,9 @@ constexpr std::array<uint8_t, 256> kOrderIndices = make_order_indices();
 
 struct Lane {
     const float (*box)[3] = nullptr;  // [side][axis]; none for an unused lane
-    uint32_t child = 0;
+    // An unused lane's is a leaf of nothing: a ray of NaN passes every box
+    // test, its empty box's too, and must not be led back to the root.
+    uint32_t child = kWideLeaf;
 };
 
 struct Layout {

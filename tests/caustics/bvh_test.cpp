@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -500,6 +501,25 @@ TEST(Bvh, LongLeafLaidOutAsNodesOfLeaves) {
     int hits = 0;
     compare_with_every_triangle(bvh, triangles, random_rays(&rng, triangles, 2000), 1.5, &hits);
     EXPECT_GT(hits, 1500);
+}
+
+// A ray of NaN, as a photon sent on from a degenerate normal would be,
+// meets nothing and the walk ends: every box comparison with a NaN passes
+// the box, unused lanes among them, which must lead nowhere.
+TEST(Bvh, RayOfNanMeetsNothing) {
+    std::mt19937_64 rng(37);
+    const double nan = std::nan("");
+    for (const int count : {2, 3, 2000}) {
+        const std::vector<Triangle> triangles = random_triangles(&rng, count);
+        const Bvh bvh = build_bvh(triangles);
+        for (const Ray& ray :
+             {Ray{{nan, 0.5, 0.5}, {0, 0, 1}}, Ray{{0.5, 0.5, -1}, {nan, nan, nan}},
+              Ray{{0.5, 0.5, -1}, {0, nan, 1}}}) {
+            Hit hit;
+            EXPECT_FALSE(nearest_hit(bvh, ray, 1e-9, 1e30, &hit)) << count;
+            EXPECT_FALSE(any_hit(bvh, ray, 1e-9, 1e30)) << count;
+        }
+    }
 }
 
 TEST(Bvh, NoTrianglesNoHit) {
