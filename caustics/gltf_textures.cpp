@@ -68,23 +68,26 @@ std::vector<unsigned char> image_bytes(const tinygltf::Model& model, const tinyg
 // Whether every chunk of a PNG, up to its end chunk, lies within its bytes
 // (true for what is not PNG). The decoder reserves the length a chunk states
 // before it reads the chunk, so a small file stating a huge one would have
-// gigabytes reserved; a chunk cut short is refused too.
+// gigabytes reserved; a chunk cut short is refused too, and so are bytes that
+// end before the end chunk, from whose last few the decoder would read a
+// chunk's length past them.
 bool png_chunks_lie_within(const std::vector<unsigned char>& bytes) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, 8) != 0)
         return true;
     // Each chunk: its length (4 bytes, big-endian), its type (4), its data
     // and its check (4).
-    for (size_t at = sizeof signature; bytes.size() - at >= 8;) {
+    for (size_t at = sizeof signature;;) {
+        if (bytes.size() - at < 12)
+            return false;
         const uint64_t length = uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 |
                                 uint64_t{bytes[at + 2]} << 8 | uint64_t{bytes[at + 3]};
-        if (bytes.size() - at < 12 || length > bytes.size() - at - 12)
+        if (length > bytes.size() - at - 12)
             return false;
         if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0)
             return true;
         at += 12 + static_cast<size_t>(length);
     }
-    return true;
 }
 
 // glTF texture t, decoded and sampled as its sampler says.

@@ -188,6 +188,11 @@ TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
     cut_short.resize(static_cast<size_t>(
         std::search(cut_short.begin(), cut_short.end(), idat.begin(), idat.end()) -
         cut_short.begin() + 4));
+    // The checker without its end chunk, five stray bytes in its place: the
+    // decoder would take a chunk's length from them and the bytes past them.
+    std::vector<uint8_t> no_end = checker_png();
+    no_end.resize(no_end.size() - 12);
+    no_end.insert(no_end.end(), {0x3f, 0x00, 0x00, 0x80, 0x3f});
     struct Case {
         const char* name;
         GltfFixture fixture;
@@ -204,6 +209,8 @@ TEST(GltfTextures, AnImageThatCannotBeHadIsRefusedByName) {
          "material 0's baseColorTexture's image 0 cannot be decoded as PNG: a chunk runs past"},
         {"a chunk cut short",
          textured_floor({{"uri", "data:image/png;base64," + base64(cut_short)}}),
+         "material 0's baseColorTexture's image 0 cannot be decoded as PNG: a chunk runs past"},
+        {"no end chunk", textured_floor({{"uri", "data:image/png;base64," + base64(no_end)}}),
          "material 0's baseColorTexture's image 0 cannot be decoded as PNG: a chunk runs past"},
         {"no such set", textured_floor(data_uri_image(), {{"texCoord", 2}}),
          "mesh 0 primitive 0 has no TEXCOORD_2"},
