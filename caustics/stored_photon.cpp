@@ -55,8 +55,13 @@ Dither dither(const float position[3]) {
 
 uint32_t encode_power(Rgb power, const float position[3]) {
     double channels[3] = {power.r, power.g, power.b};
+    // Every channel is checked: the largest alone would pass over a NaN in
+    // the others, whose mantissa no conversion can make.
+    if (!std::isfinite(power.r) || !std::isfinite(power.g) || !std::isfinite(power.b)) {
+        return 0;
+    }
     double largest = std::max({std::fabs(power.r), std::fabs(power.g), std::fabs(power.b)});
-    if (!(largest > 0.0) || !std::isfinite(largest)) {
+    if (!(largest > 0.0)) {
         return 0;
     }
     // Beyond the exponent's range the power saturates, its colour kept.

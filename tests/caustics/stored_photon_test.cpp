@@ -46,7 +46,8 @@ TEST(StoredPhoton, PowerWithinOneStep) {
 }
 
 TEST(StoredPhoton, NoPowerStaysNone) {
-    for (const Rgb& power : {Rgb{0, 0, 0}, Rgb{1e-300, 0, 0}, Rgb{NAN, 1, 1}}) {
+    for (const Rgb& power :
+         {Rgb{0, 0, 0}, Rgb{1e-300, 0, 0}, Rgb{NAN, 1, 1}, Rgb{1, NAN, 1}, Rgb{1, 1, -INFINITY}}) {
         const Rgb back = photon_power(store_photon({1, 2, 3}, power, kUp, kUp));
         EXPECT_EQ(back.r, 0.0);
         EXPECT_EQ(back.g, 0.0);
