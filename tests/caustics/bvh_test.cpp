@@ -509,8 +509,11 @@ TEST(Bvh, LongLeafLaidOutAsNodesOfLeaves) {
 TEST(Bvh, RayOfNanMeetsNothing) {
     std::mt19937_64 rng(37);
     const double nan = std::nan("");
-    for (const int count : {2, 3, 2000}) {
-        const std::vector<Triangle> triangles = random_triangles(&rng, count);
+    // Trees of 2 and 3 triangles (a leaf for a root, one node) and a deep one.
+    const std::vector<Triangle> pool = random_triangles(&rng, 2000);
+    for (const size_t count : {size_t{2}, size_t{3}, pool.size()}) {
+        const std::vector<Triangle> triangles(pool.begin(),
+                                              pool.begin() + static_cast<std::ptrdiff_t>(count));
         const Bvh bvh = build_bvh(triangles);
         for (const Ray& ray :
              {Ray{{nan, 0.5, 0.5}, {0, 0, 1}}, Ray{{0.5, 0.5, -1}, {nan, nan, nan}},
