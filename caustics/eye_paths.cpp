@@ -54,10 +54,11 @@ struct EyePath {
         const Material& material = scene.materials[triangle.material];
         const Vec3 point = ray.origin + ray.direction * hit.distance;
         // Both normals turned to the side the ray comes from.
-        const bool from_front = dot(ray.direction, face_normal(triangle)) < 0.0;
+        const Vec3& face = context.face_normals[hit.triangle];
+        const bool from_front = dot(ray.direction, face) < 0.0;
         Vec3 normal = shading_normal(triangle, hit);
         if (from_front != (dot(ray.direction, normal) < 0.0)) {
-            normal = face_normal(triangle);
+            normal = face;
         }
         if (!from_front) {
             normal = -normal;

@@ -48,7 +48,7 @@ double Light::cone_falloff(Vec3 towards) const {
     if (from_edge <= 0.0) {
         return 0.0;
     }
-    const double ramp = std::clamp(from_edge / spread, 0.0, 1.0);
+    const double ramp = from_edge / spread;
     return ramp * ramp;
 }
 
